@@ -1,0 +1,16 @@
+// The show's two fatal stops.
+#include "driver/fatal.h"
+
+#include "platform/console.h"
+#include "platform/vga.h"
+
+void StopOutOfMemory() {
+  PrintText("Musti kusee!\n");
+  ExitProgram(1);
+}
+
+void StopMissingFile(const char* tiedosto) {
+  SetVideoMode(MODE_TEXT);
+  PrintText("Virhe tiedoston avauksessa: Tiedostoa %s ei l\x94ydy!\n", tiedosto);
+  ExitProgram(1);
+}

@@ -1,0 +1,8 @@
+// The show's two fatal stops: one line, then exit status 1.
+#pragma once
+
+// A pixel array could not be allocated: "Musti kusee!\n" in whatever mode is on.
+[[noreturn]] void StopOutOfMemory();
+
+// A picture file could not be opened: text mode 3, the missing-file message, status 1.
+[[noreturn]] void StopMissingFile(const char* tiedosto);

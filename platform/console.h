@@ -1,0 +1,36 @@
+// The console library of the DOS compiler: text output, the text screen, keyboard, clock, exit.
+#pragma once
+#include <cstdint>
+
+// Clears the text screen and homes the cursor (clrscr).
+void ClearScreen();
+
+// printf to the text screen at the cursor (carriage return and line feed as on DOS), echoed
+// to standard output in UTF-8. Text is code page 437: the byte 94h is an "ö".
+void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Copies a whole screen of character-and-attribute cells (80 x rows of the current text mode,
+// two bytes a cell) to the text screen (puttext over the whole screen). Waits for the next
+// display refresh, as a copy timed to the retrace would.
+void PutText(const std::uint8_t* cells);
+
+// 1 when a key waits in the keyboard buffer; the key stays there (kbhit).
+int KeyWaiting();
+
+// Reads one character without echo, waiting for a key (getch): an extended key gives 0 and
+// then, at the next call, its scan code.
+int ReadChar();
+
+// The BIOS keyboard read (interrupt 16h, function 00h): waits for a key and returns its word,
+// character code in the low byte, scan code in the high byte.
+std::uint16_t BiosReadKey();
+
+// The C library clock: 91 ticks a second.
+long ClockTicks();
+
+// One pass of a busy wait: lets the machine go on (events, presentation, time) until
+// something may have changed. Every waiting loop of the show calls it.
+void Idle();
+
+// Ends the program with `status` (exit): music off, window closed, output flushed.
+[[noreturn]] void ExitProgram(int status);

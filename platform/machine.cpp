@@ -1,0 +1,167 @@
+// The platform calls of the show (video, text screen, keyboard, clock, exit, trace), kept in
+// one simulated machine and handed to the backend for time, display and sound.
+#include "platform/machine.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/render.h"
+#include "platform/trace.h"
+#include "platform/vga.h"
+#include "platform/virtual/virtual.h"
+
+Machine machine;
+
+Machine::Machine() { ClearText(); }
+
+void Machine::ClearText() {
+  for (int i = 0; i < 80 * 50; i++) {
+    text[2 * i] = ' ';
+    text[2 * i + 1] = 0x07;
+  }
+  cursorx = cursory = 0;
+}
+
+static Backend* backend = nullptr;
+
+Backend& CurrentBackend() {
+  if (!backend) backend = &DefaultVirtualBackend();
+  return *backend;
+}
+
+void UseBackend(Backend* b) { backend = b; }
+
+// ---- video ----
+
+void SetVideoMode(int mode) {
+  machine.mode = mode;
+  if (mode == MODE_13H) {
+    std::memset(machine.frame, 0, sizeof machine.frame);
+  } else {
+    machine.rows = mode == MODE_TEXT50 ? 50 : 25;
+    machine.ClearText();
+  }
+  CurrentBackend().Changed('m', 0);
+}
+
+void CopyToVideo(const std::uint8_t* frame, int bytes) {
+  std::memcpy(machine.frame, frame, static_cast<std::size_t>(bytes));
+  CurrentBackend().Changed('f', bytes / 320);
+}
+
+void SetDac(const std::uint8_t* components) {
+  for (int i = 0; i < 768; i++) machine.dac[i] = components[i] & 63;
+  CurrentBackend().Changed('d', 0);
+}
+
+// ---- text screen ----
+
+static void Scroll() {
+  std::memmove(machine.text, machine.text + 160, static_cast<std::size_t>(160 * (machine.rows - 1)));
+  for (int i = 0; i < 80; i++) {
+    machine.text[160 * (machine.rows - 1) + 2 * i] = ' ';
+    machine.text[160 * (machine.rows - 1) + 2 * i + 1] = 0x07;
+  }
+  machine.cursory = machine.rows - 1;
+}
+
+void ClearScreen() {
+  machine.ClearText();
+  CurrentBackend().Changed('p', 0);
+}
+
+void PrintText(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (n >= static_cast<int>(sizeof text)) n = sizeof text - 1;
+  std::string echo;
+  for (int i = 0; i < n; i++) {
+    auto c = static_cast<std::uint8_t>(text[i]);
+    if (c == '\r') {
+      machine.cursorx = 0;
+      echo += '\r';
+    } else if (c == '\n') {
+      if (++machine.cursory >= machine.rows) Scroll();
+      echo += '\n';
+    } else {
+      if (machine.mode != MODE_13H) {
+        int at = 2 * (machine.cursory * 80 + machine.cursorx);
+        machine.text[at] = c;
+        machine.text[at + 1] = 0x07;
+      }
+      if (++machine.cursorx >= 80) {
+        machine.cursorx = 0;
+        if (++machine.cursory >= machine.rows) Scroll();
+      }
+      echo += Cp437ToUtf8(c);
+    }
+  }
+  std::fwrite(echo.data(), 1, echo.size(), stdout);
+  if (machine.mode != MODE_13H) CurrentBackend().Changed('p', 0);
+}
+
+void PutText(const std::uint8_t* cells) {
+  std::memcpy(machine.text, cells, static_cast<std::size_t>(machine.rows * 160));
+  CurrentBackend().WaitRefresh();
+  CurrentBackend().Changed('t', machine.rows);
+}
+
+// ---- keyboard ----
+
+int KeyWaiting() {
+  CurrentBackend().Poll();
+  return machine.pendingScan >= 0 || !machine.keys.empty();
+}
+
+static std::uint16_t TakeKey() {
+  while (machine.keys.empty()) CurrentBackend().WaitKey();
+  std::uint16_t key = machine.keys.front();
+  machine.keys.pop_front();
+  Trace("key %04X %d", key, TraceTick());
+  return key;
+}
+
+int ReadChar() {
+  if (machine.pendingScan >= 0) {
+    int scan = machine.pendingScan;
+    machine.pendingScan = -1;
+    return scan;
+  }
+  std::uint16_t key = TakeKey();
+  int ch = key & 0xFF;
+  if (ch == 0) machine.pendingScan = key >> 8;
+  return ch;
+}
+
+std::uint16_t BiosReadKey() { return TakeKey(); }
+
+long ClockTicks() { return CurrentBackend().Clock(); }
+
+void Idle() { CurrentBackend().Idle(); }
+
+void ExitProgram(int status) {
+  std::fflush(stdout);
+  CurrentBackend().Finish(status);
+  std::exit(status);
+}
+
+// ---- trace ----
+
+void Trace(const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  CurrentBackend().TraceLine(line);
+}
+
+int TraceTick() { return CurrentBackend().Ticks(); }

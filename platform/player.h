@@ -1,0 +1,26 @@
+// The module player under the sound kit: libxmp, rendering signed 16-bit stereo on request.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class MusicPlayer {
+public:
+  MusicPlayer();
+  ~MusicPlayer();
+  MusicPlayer(const MusicPlayer&) = delete;
+  MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+  // Loads a module; false (and silence from then on) when it cannot be read.
+  bool Load(const std::string& path);
+  // Starts playing from the first position at `rate` frames a second, looping at the end.
+  void Start(int rate);
+  // Fills `frames` stereo frames; silence when nothing plays.
+  void Render(std::int16_t* out, int frames);
+  void Stop();
+  bool Playing() const { return playing_; }
+
+private:
+  void* context_;
+  bool loaded_ = false;
+  bool playing_ = false;
+};

@@ -1,0 +1,24 @@
+// What the screen shows, as pixels: the text modes through the code-page 437 font, mode 13h
+// through the DAC; and the PNG writer and character conversion that go with it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Machine;
+
+// Every mode is 400 scan lines of 640 pixels; the window shows them at 4:3.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
+
+// Renders the machine's screen as 640 x 400 pixels 0xRRGGBB.
+void RenderScreen(const Machine& m, std::uint32_t* pixels);
+
+// Scales a 640 x 400 rendering to w x h with nearest-neighbour sampling.
+std::vector<std::uint32_t> ScaleNearest(const std::uint32_t* pixels, int w, int h);
+
+// Writes w x h pixels 0xRRGGBB as an RGB PNG file. False when the file cannot be written.
+bool WritePng(const std::string& path, int w, int h, const std::uint32_t* pixels);
+
+// The UTF-8 text of one code-page 437 character.
+std::string Cp437ToUtf8(std::uint8_t c);

@@ -1,0 +1,69 @@
+// The virtual machine: a simulated clock for deterministic, headless runs of the show.
+//
+// Time starts at 0 and moves only when the show waits: the tick comes every 1/24 s from its
+// registration, the display refreshes at 70 Hz, drawing and loading take no time (unless a
+// frame cost is set), and audio is rendered in lockstep, 48000 frames a second.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/machine.h"
+
+class VirtualBackend : public Backend {
+public:
+  static constexpr std::int64_t kUnitsPerSecond = 336000;  // a multiple of 24, 70 and 48000
+  static constexpr int kAudioRate = 48000;
+
+  struct Options {
+    std::vector<std::pair<int, std::uint16_t>> keys;  // (tick, key word), put in the buffer at that tick
+    int frameCostMs = 0;                              // simulated time charged per frame copy
+    std::string tracePath;
+    std::string wavPath;
+    std::multimap<int, std::string> pngs;             // tick -> PNG file of the screen then
+  };
+
+  // Applies the options; false with a message on standard error when a file cannot be opened.
+  bool Configure(const Options& options);
+
+  void Idle() override;
+  void Changed(char what, int rows) override;
+  void WaitRefresh() override;
+  void WaitKey() override;
+  long Clock() override;
+  int Ticks() override { return ticks_; }
+  void StartTick(unsigned millihertz, void (*callback)()) override;
+  void StartSound(MusicPlayer* player) override;
+  void StopSound() override;
+  void StartAllegro() override {}
+  void Finish(int status) override;
+  void TraceLine(const char* line) override;
+
+  std::int64_t Now() const { return now_; }
+
+private:
+  void AdvanceTo(std::int64_t when);
+  std::int64_t NextEvent() const;
+  void RenderAudioTo(std::int64_t when);
+  void OnTick();
+
+  Options options_;
+  std::size_t nextKey_ = 0;
+  std::FILE* trace_ = nullptr;
+  std::FILE* wav_ = nullptr;
+  std::int64_t now_ = 0;
+  std::int64_t nextRefresh_ = 0;
+  std::int64_t tickPeriod_ = 0;  // 0: no tick
+  std::int64_t nextTick_ = 0;
+  std::int64_t spaceAt_ = -1;    // a blocking read's space, when one is due
+  void (*callback_)() = nullptr;
+  int ticks_ = 0;
+  MusicPlayer* player_ = nullptr;
+  std::int64_t audioFrames_ = 0;
+  bool finished_ = false;
+};
+
+VirtualBackend& DefaultVirtualBackend();

@@ -1,0 +1,39 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing, then builds.
+# Usage: install_packages PKG...; build_show
+
+install_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then sudo="sudo"
+    elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then sudo="sudo"
+    else
+      echo "Please install the missing packages first:" >&2
+      echo "  sudo apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+    || { echo "apt-get could not install: ${missing[*]}" >&2; exit 1; }
+}
+
+# What building and playing the show needs.
+SHOW_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
+  libfreetype-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev)
+# What the test suite uses besides: independent PCX readers, three module players, the
+# loudness meter, the window smoke test, the fuzzer's compiler and runtime.
+TEST_PACKAGES=(xvfb xauth x11-apps imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
+  clang libclang-rt-14-dev)
+
+build_show() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+  cmake --build build -j "$jobs" || exit 1
+}
