@@ -26,6 +26,10 @@ void Machine::ClearText() {
   cursorx = cursory = 0;
 }
 
+void Machine::PushKey(std::uint16_t word) {
+  if (keys.size() < 15) keys.push_back(word);
+}
+
 static Backend* backend = nullptr;
 
 Backend& CurrentBackend() {

@@ -21,6 +21,9 @@ struct Machine {
 
   Machine();
   void ClearText();
+  // Puts a key word into the keyboard buffer, which holds 15 like the BIOS's; a key that
+  // finds it full is lost.
+  void PushKey(std::uint16_t word);
 };
 
 extern Machine machine;

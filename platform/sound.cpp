@@ -4,18 +4,24 @@
 
 #include "platform/machine.h"
 #include "platform/player.h"
+#include "platform/trace.h"
 
 struct MIDASmodule_ {
   MusicPlayer player;
 };
 
-void MIDASstartup() {}
+void MIDASstartup() { Trace("sound MIDASstartup %d", TraceTick()); }
 
-void MIDASinit() {}
+void MIDASinit() {
+  Trace("sound MIDASinit %d", TraceTick());
+}
 
-void MIDASstartBackgroundPlay(int) {}
+void MIDASstartBackgroundPlay(int) {
+  Trace("sound MIDASstartBackgroundPlay %d", TraceTick());
+}
 
 MIDASmodule MIDASloadModule(const char* fileName) {
+  Trace("sound MIDASloadModule %d", TraceTick());
   auto* module = new MIDASmodule_;
   if (!module->player.Load(fileName)) {
     delete module;
@@ -25,19 +31,26 @@ MIDASmodule MIDASloadModule(const char* fileName) {
 }
 
 MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int) {
+  Trace("sound MIDASplayModule %d", TraceTick());
   // The module always loops: the player wraps to its restart position.
   CurrentBackend().StartSound(module ? &module->player : nullptr);
   return 1;
 }
 
 void MIDASsetTimerCallbacks(unsigned rate, int, void (*prevr)(), void (*)(), void (*)()) {
+  Trace("sound MIDASsetTimerCallbacks %d", TraceTick());
   CurrentBackend().StartTick(rate, prevr);
 }
 
-void MIDASstopModule(MIDASmodulePlayHandle) { CurrentBackend().StopSound(); }
+void MIDASstopModule(MIDASmodulePlayHandle) {
+  Trace("sound MIDASstopModule %d", TraceTick()); CurrentBackend().StopSound(); }
 
-void MIDASfreeModule(MIDASmodule module) { delete module; }
+void MIDASfreeModule(MIDASmodule module) {
+  Trace("sound MIDASfreeModule %d", TraceTick()); delete module; }
 
-void MIDASstopBackgroundPlay() {}
+void MIDASstopBackgroundPlay() {
+  Trace("sound MIDASstopBackgroundPlay %d", TraceTick());
+}
 
-void MIDASclose() { CurrentBackend().StartTick(0, nullptr); }
+void MIDASclose() {
+  Trace("sound MIDASclose %d", TraceTick()); CurrentBackend().StartTick(0, nullptr); }

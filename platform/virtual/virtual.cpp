@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr std::int64_t kRefreshPeriod = VirtualBackend::kUnitsPerSecond / 70;
+constexpr std::int64_t kTimeLimit = 20 * 60 * VirtualBackend::kUnitsPerSecond;
 constexpr std::int64_t kUnitsPerAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
 
 void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
@@ -99,7 +101,7 @@ void VirtualBackend::OnTick() {
   nextTick_ += tickPeriod_;
   if (callback_) callback_();
   while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_)
-    machine.keys.push_back(options_.keys[nextKey_++].second);
+    machine.PushKey(options_.keys[nextKey_++].second);
   auto range = options_.pngs.equal_range(ticks_);
   if (range.first != range.second) {
     std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
@@ -112,6 +114,12 @@ void VirtualBackend::OnTick() {
 }
 
 void VirtualBackend::AdvanceTo(std::int64_t when) {
+  if (when > kTimeLimit) {
+    std::fprintf(stderr, "the show did not end within %lld simulated minutes\n",
+                 static_cast<long long>(kTimeLimit / kUnitsPerSecond / 60));
+    Finish(3);
+    std::_Exit(3);
+  }
   for (;;) {
     const std::int64_t next = NextEvent();
     if (next > when) break;
@@ -120,7 +128,7 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
     if (nextRefresh_ == now_) nextRefresh_ += kRefreshPeriod;
     if (spaceAt_ == now_) {
       spaceAt_ = -1;
-      machine.keys.push_back(0x3920);
+      machine.PushKey(0x3920);
     }
     if (tickPeriod_ && nextTick_ == now_) OnTick();
   }
@@ -141,11 +149,10 @@ void VirtualBackend::WaitKey() {
 long VirtualBackend::Clock() { return static_cast<long>(now_ * 91 / kUnitsPerSecond); }
 
 void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
-  callback_ = callback;
-  if (millihertz == 0) {
-    tickPeriod_ = 0;
-    return;
-  }
+  // Once started, the ticks go on being counted after the kit is closed (without calling
+  // anybody), so scripted keys and pictures keep their times.
+  callback_ = millihertz ? callback : nullptr;
+  if (millihertz == 0) return;
   tickPeriod_ = kUnitsPerSecond * 1000 / millihertz;
   nextTick_ = now_ + tickPeriod_;
   ticks_ = 0;
@@ -168,7 +175,7 @@ void VirtualBackend::Changed(char what, int rows) {
         const auto crc = crc32(0, machine.frame, sizeof machine.frame);
         std::fprintf(trace_, "present %d %08lX %d\n", rows, static_cast<unsigned long>(crc), ticks_);
       }
-      if (options_.frameCostMs > 0) AdvanceTo(now_ + options_.frameCostMs * (kUnitsPerSecond / 1000));
+      if (options_.frameCostMs > 0) Work(options_.frameCostMs * (kUnitsPerSecond / 1000));
       break;
     case 't':
       if (trace_) {

@@ -43,6 +43,8 @@ public:
   void TraceLine(const char* line) override;
 
   std::int64_t Now() const { return now_; }
+  // Lets simulated time run on by `units` while the show works (the ticks keep coming).
+  void Work(std::int64_t units) { AdvanceTo(now_ + units); }
 
 private:
   void AdvanceTo(std::int64_t when);
@@ -55,7 +57,7 @@ private:
   std::FILE* trace_ = nullptr;
   std::FILE* wav_ = nullptr;
   std::int64_t now_ = 0;
-  std::int64_t nextRefresh_ = 0;
+  std::int64_t nextRefresh_ = kUnitsPerSecond / 70;  // the refresh at time 0 came before the show
   std::int64_t tickPeriod_ = 0;  // 0: no tick
   std::int64_t nextTick_ = 0;
   std::int64_t spaceAt_ = -1;    // a blocking read's space, when one is due

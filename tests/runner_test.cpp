@@ -1,0 +1,121 @@
+// The headless runner as a user drives it: options, errors, trace, pictures and sound.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandResult {
+  int status;
+  std::string out;
+};
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult run{-1, {}};
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
+  const int status = pclose(p);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> TraceLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::string kRunner = HUMPPA_RUNNER;
+
+TEST(Runner, RejectsBadOptionsWithOneLine) {
+  const char* cases[] = {"--bogus", "--keys 10:nosuchkey", "--keys x:esc", "--frame-cost -3", "--png 12",
+                         "--data /no/such/folder", "--trace"};
+  for (const char* args : cases) {
+    const CommandResult run = RunCommand(kRunner + " " + args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << args << ": " << run.out;
+  }
+}
+
+TEST(Runner, HelpNamesEveryOption) {
+  const CommandResult run = RunCommand(kRunner + " --help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--data", "--keys", "--frame-cost", "--trace", "--png", "--wav"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// The opening of every run: the first wait, the tunnel's modes and its 100 text copies,
+// the switch to graphics. The same bytes every time.
+TEST(Runner, OpeningIsDeterministic) {
+  const std::string dir = ::testing::TempDir();
+  const std::string data = std::string(HUMPPA_DATA_DIR);
+  std::string traces[2];
+  for (int i = 0; i < 2; i++) {
+    const std::string trace = dir + "opening" + std::to_string(i) + ".txt";
+    RunCommand(kRunner + " --data " + data + " --trace " + trace + " --keys 60:esc,61:esc,62:esc,63:esc");
+    traces[i] = ReadFile(trace);
+  }
+  ASSERT_FALSE(traces[0].empty());
+  EXPECT_EQ(traces[0], traces[1]);
+
+  const auto lines = TraceLines(dir + "opening0.txt");
+  std::vector<std::string> modes;
+  int textCopies = 0;
+  for (const auto& line : lines) {
+    if (line.rfind("mode ", 0) == 0) modes.push_back(line.substr(0, line.rfind(' ')));
+    if (line.rfind("text ", 0) == 0 && modes.size() == 1) textCopies++;
+  }
+  ASSERT_GE(modes.size(), 3u);
+  EXPECT_EQ(modes[0], "mode 80x50");
+  EXPECT_EQ(modes[1], "mode 3");
+  EXPECT_EQ(textCopies, 100) << "the tunnel's frames";
+  EXPECT_EQ(lines.front().rfind("sound MIDASstartup", 0), 0u) << "the music starts first";
+  bool sawFirstWait = false;
+  for (const auto& line : lines)
+    if (line.rfind("wait ", 0) == 0) {
+      EXPECT_EQ(line, "wait 1 1") << "the first wait takes the origin and waits one tick";
+      sawFirstWait = true;
+      break;
+    }
+  EXPECT_TRUE(sawFirstWait);
+}
+
+TEST(Runner, WritesTheScreenAndTheSound) {
+  const std::string dir = ::testing::TempDir();
+  const std::string png = dir + "tunnel.png", wav = dir + "run.wav", trace = dir + "run.txt";
+  std::remove(png.c_str());
+  const CommandResult run = RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --png 20:" + png +
+                             " --wav " + wav + " --trace " + trace + " --keys 60:esc,61:esc,62:esc,63:esc");
+  const std::string picture = ReadFile(png);
+  ASSERT_GT(picture.size(), 8u);
+  EXPECT_EQ(picture.substr(1, 3), "PNG");
+  const std::string sound = ReadFile(wav);
+  ASSERT_GE(sound.size(), 44u);
+  EXPECT_EQ(sound.substr(0, 4), "RIFF");
+  EXPECT_EQ(sound.substr(8, 4), "WAVE");
+  // The sound lasts as long as the run: its last tick, at 2000 frames of 4 bytes a tick.
+  const auto lines = TraceLines(trace);
+  int lastTick = 0;
+  for (const auto& line : lines)
+    if (line.rfind("wait ", 0) == 0) lastTick = std::stoi(line.substr(line.rfind(' ') + 1));
+  EXPECT_GE(sound.size() - 44, static_cast<size_t>(lastTick) * 2000 * 4);
+}
+
+}  // namespace
