@@ -92,7 +92,7 @@ void Compose(score::Grid& g) {
   journey.lead = kAccordion;
   journey.lead2 = kClarinet;
   journey.chordInstrument = kBanjo;
-  journey.chordVolume = 34;
+  journey.chordVolume = 44;
   journey.bassInstrument = kBass;
   Play(g, journey);
   // A 10-row break: a snare roll and a tuba run up to the dominant of F.
@@ -190,7 +190,7 @@ void Compose(score::Grid& g) {
   plasma.legato = true;
   plasma.hat = true;
   plasma.bassInstrument = kBass;
-  plasma.chordVolume = 24;
+  plasma.chordVolume = 30;
   Play(g, plasma);
   Part turn = plasma;
   turn.start = kPlasma + 288;

@@ -219,8 +219,8 @@ void Play(Grid& g, const Part& p) {
         chordAt(r0 + off1, 2, p.chordVolume);
         chordAt(r0 + off2, 2, p.chordVolume);
         if (p.drums) {
-          g.Note(r0, kKickCh, 49, 6, 64);
-          g.Note(r0 + beat2, kKickCh, 49, 6, 60);
+          g.Note(r0, kKickCh, 49, 6, 50);
+          g.Note(r0 + beat2, kKickCh, 49, 6, 46);
           g.Note(r0 + off1, kSnareCh, 49, 7, 34);
           g.Note(r0 + off2, kSnareCh, 49, 7, 38);
         }
@@ -262,7 +262,11 @@ void Play(Grid& g, const Part& p) {
     } else {
       const int note = e.note + p.leadShift;
       g.Note(row, p.leadChannel, note, p.lead, p.leadVolume);
-      if (p.slide && previous) g.Effect(row, p.leadChannel, kEffectTonePorta, 0x18);
+      if (p.slide && previous) {
+        // The glide runs through the note's rows: 3xx starts it, 300 keeps it going.
+        g.Effect(row, p.leadChannel, kEffectTonePorta, 0x0a);
+        for (int r = row + 1; r < end; ++r) g.Effect(r, p.leadChannel, kEffectTonePorta, 0);
+      }
       else if (p.arpeggio)
         for (int r = row; r < end; ++r) g.Effect(r, p.leadChannel, 0, p.arpeggio);
       if (!p.legato && end - row >= 3 && Released(p.lead)) g.Off(end - 1, p.leadChannel);
