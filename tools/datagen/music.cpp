@@ -225,6 +225,11 @@ void Compose(score::Grid& g) {
   g.Note(last, score::kExtraCh, score::ParseNote("C3"), kBanjo, 40);
   for (int ch : {score::kLead, score::kLead2, score::kChord1, score::kChord2, score::kChord3, score::kBassCh})
     g.Off(kShowEnd + 10, ch);
+  // A cymbal marks each new picture, softly where the picture dreams.
+  for (int row : {kPictures, kJourney, kGestures, kCow, kMachine, kCredits, last})
+    g.Note(row, row == last ? score::kHatCh : score::kExtraCh, 49, kCrash, 50);
+  g.Note(kPlasma, score::kExtraCh, 49, kCrash, 22);
+
   // After the show: the pick-up into the tune again, where the module starts over.
   score::Line(g, kLength - 3, score::kLead, kClarinet, "G4", 0, 56);
 }
