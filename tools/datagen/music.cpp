@@ -134,7 +134,8 @@ void Compose(score::Grid& g) {
   Part cow = Band(kCow, 16, chordsA, kCowLine, -2);
   cow.lead = kTuba;
   cow.leadShift = -12;
-  cow.leadVolume = 60;
+  cow.leadVolume = 64;
+  cow.hat = true;
   cow.legato = true;
   cow.slide = true;
   cow.chordInstrument = kBanjo;
@@ -190,7 +191,8 @@ void Compose(score::Grid& g) {
   plasma.legato = true;
   plasma.hat = true;
   plasma.bassInstrument = kBass;
-  plasma.chordVolume = 30;
+  plasma.chordVolume = 28;
+  plasma.leadVolume = 46;
   Play(g, plasma);
   Part turn = plasma;
   turn.start = kPlasma + 288;
