@@ -2,7 +2,7 @@
 # humppa.xm through three independent players (libxmp, libopenmpt, MikMod): it loads and plays
 # in each, libxmp and libopenmpt agree on its length, it never falls silent for a second before
 # the show's end, and libxmp's render sits at the loudness the show wants, clear of clipping.
-# Usage: module_players.sh BUILD_DIR   (exit 77: no player installed)
+# Usage: module_players.sh BUILD_DIR   (exit 77: no player installed; renders kept in BUILD_DIR/module_check)
 set -u
 build=${1:?usage: module_players.sh BUILD_DIR}
 module=$build/data/humppa.xm
@@ -13,8 +13,9 @@ limit=110          # seconds rendered at most
 have() { command -v "$1" >/dev/null 2>&1; }
 if ! have xmp && ! have openmpt123 && ! have mikmod; then echo "no module player installed"; exit 77; fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The renders stay in the build folder for listening, with a spectrogram of libxmp's one.
+work=$build/module_check
+rm -rf "$work" && mkdir -p "$work" || exit 1
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
@@ -63,9 +64,8 @@ if have xmp && have ffmpeg && [ -s "$work/xmp.wav" ]; then
   ffmpeg -hide_banner -nostats -i "$work/xmp.wav" -af ebur128=peak=true+sample -f null - 2>"$work/loud.log"
   summary=$(sed -n '/Summary:/,$p' "$work/loud.log")
   integrated=$(echo "$summary" | awk '/^ *I:/ {print $2}')
-  peaks=$(echo "$summary" | awk '/^ *Peak:/ {print $2}')
-  true_peak=$(echo "$peaks" | sed -n 1p)
-  sample_peak=$(echo "$peaks" | sed -n 2p)
+  true_peak=$(echo "$summary" | awk '/True peak:/ {t = 1} t && /^ *Peak:/ {print $2; exit}')
+  sample_peak=$(echo "$summary" | awk '/Sample peak:/ {s = 1} s && /^ *Peak:/ {print $2; exit}')
   echo "loudness: $integrated LUFS integrated, true peak $true_peak dBTP, sample peak $sample_peak dBFS"
   awk -v i="$integrated" 'BEGIN { exit !(i >= -18 && i <= -14) }' || fail "loudness $integrated LUFS, not -16 within 2 LU"
   awk -v p="$true_peak" 'BEGIN { exit !(p <= -1) }' || fail "true peak $true_peak dBTP above -1"
@@ -73,5 +73,9 @@ if have xmp && have ffmpeg && [ -s "$work/xmp.wav" ]; then
   awk -v p="$sample_peak" 'BEGIN { exit !(p < -0.1) }' || fail "sample peak $sample_peak dBFS: clipped"
 fi
 
+if have sox && [ -s "$work/xmp.wav" ]; then
+  sox "$work/xmp.wav" -n spectrogram -x 2000 -y 513 -z 90 -t "humppa.xm (libxmp)" -o "$work/xmp-spectrogram.png" \
+    && echo "renders and spectrogram in $work"
+fi
 [ "$failed" -eq 0 ] && echo "all player checks passed"
 exit "$failed"

@@ -3,6 +3,7 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -129,6 +130,76 @@ TEST(WriteMusic, ReportsAFolderItCannotWriteInto) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(WriteMusic("/nonexistent-folder/for/humppa"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("humppa.xm"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The band's pitched instruments sound the notes they are given: one note each, rendered by
+// libxmp and measured by autocorrelation (the strongest repeat, the shortest one among near-ties
+// so that an octave slip shows).
+TEST_F(HumppaModule, InstrumentsSoundTheirNotes) {
+  struct Case {
+    const char* instrument;
+    int number, note;
+  };
+  const Case cases[] = {{"accordion", 1, 58}, {"accordion", 1, 40}, {"accordion", 1, 66}, {"clarinet", 2, 61},
+                        {"banjo", 3, 45},     {"banjo", 3, 52},     {"double bass", 4, 22}, {"tuba", 5, 27},
+                        {"tuba", 5, 36},      {"violin", 9, 68}};
+  for (const Case& c : cases) {
+    xm::Module m;
+    m.channels = 2;
+    m.speed = 6;
+    m.bpm = 125;
+    m.patterns = {xm::Pattern(16, 2)};
+    m.orders = {0};
+    m.instruments = module_->instruments;
+    m.patterns[0].At(0, 0, 2) = {std::uint8_t(c.note), std::uint8_t(c.number), 0, 0, 0};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(xm::Pack(m, bytes, error)) << error;
+    xmp_context ctx = xmp_create_context();
+    ASSERT_EQ(xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())), 0);
+    const int rate = 48000;
+    xmp_start_player(ctx, rate, XMP_FORMAT_MONO);
+    std::vector<double> wave;
+    while (wave.size() < std::size_t(rate * 0.45)) {
+      xmp_play_frame(ctx);
+      xmp_frame_info fi;
+      xmp_get_frame_info(ctx, &fi);
+      const auto* pcm = static_cast<const std::int16_t*>(fi.buffer);
+      wave.insert(wave.end(), pcm, pcm + fi.buffer_size / 2);
+    }
+    xmp_end_player(ctx);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+
+    const double hz = 440.0 * std::pow(2.0, (c.note - 58) / 12.0);
+    const int from = rate / 10, span = rate / 5;
+    const int shortest = int(rate / hz * 0.4), longest = int(rate / hz * 2.2);
+    std::vector<double> corr(std::size_t(longest + 2), 0.0);
+    double best = 0;
+    for (int lag = shortest; lag <= longest + 1; ++lag) {
+      double xy = 0, xx = 0, yy = 0;
+      for (int i = from; i < from + span; ++i) {
+        xy += wave[std::size_t(i)] * wave[std::size_t(i + lag)];
+        xx += wave[std::size_t(i)] * wave[std::size_t(i)];
+        yy += wave[std::size_t(i + lag)] * wave[std::size_t(i + lag)];
+      }
+      corr[std::size_t(lag)] = xy / std::sqrt(xx * yy + 1e-9);
+      best = std::max(best, corr[std::size_t(lag)]);
+    }
+    double period = 0;
+    for (int lag = shortest + 1; lag <= longest && !period; ++lag) {
+      const double a = corr[std::size_t(lag - 1)], b = corr[std::size_t(lag)], d = corr[std::size_t(lag + 1)];
+      if (b >= a && b >= d && b > 0.9 * best) period = lag + 0.5 * (a - d) / (a - 2 * b + d);
+    }
+    ASSERT_GT(period, 0) << c.instrument;
+    const double cents = 1200 * std::log2(rate / period / hz);
+    EXPECT_LT(std::fabs(cents), 12.0) << c.instrument << " note " << c.note << ": " << rate / period << " Hz, " << cents
+                                      << " cents off";
+  }
 }
 
 }  // namespace
