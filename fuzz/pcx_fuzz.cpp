@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Keep the runs quick: the reader takes up to kMostPixels, the fuzzer needs far fewer.
   if (Pixels(data, size, filetype == 0 ? 8 : 0) > (1 << 20)) return 0;
 
-  static std::string path = "/tmp/pcx_fuzz_" + std::to_string(getpid()) + ".pcx";
+  // In the working directory, where the show finds its files too.
+  static const std::string path = "fuzz_input_" + std::to_string(getpid()) + ".pcx";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
