@@ -59,13 +59,15 @@ Bytes Painted(int w, int h) {
 }
 
 std::string Scratch() {
-  static std::string dir = [] {
-    char name[] = "/tmp/humppa_bench_XXXXXX";
-    std::string made = mkdtemp(name);
-    std::atexit([] { std::filesystem::remove_all(Scratch()); });
-    return made;
-  }();
-  return dir;
+  // A plain array outlives every static object, so the clean-up at exit can still read it.
+  static char name[] = "/tmp/humppa_bench_XXXXXX";
+  static bool made = false;
+  if (!made) {
+    if (!mkdtemp(name)) std::abort();
+    std::atexit([] { std::filesystem::remove_all(name); });
+    made = true;
+  }
+  return name;
 }
 
 void PcxDecode4000(benchmark::State& state) {
