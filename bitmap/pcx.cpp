@@ -1,6 +1,7 @@
 // The picture file reader: the PCX subset the show's pictures use, and the bare run-length file.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "bitmap/bitmap.h"
 #include "bitmap/pixels.h"
@@ -59,8 +60,9 @@ void Decode(ByteReader& in, std::uint8_t* pixels, std::int64_t n) {
       std::memset(pixels + at, 255, static_cast<std::size_t>(n - at));
       return;
     }
+    const auto left = static_cast<std::size_t>(n - at);
+    const std::size_t most = left < avail ? left : avail;
     std::size_t k = 0;
-    std::size_t most = static_cast<std::size_t>(n - at) < avail ? static_cast<std::size_t>(n - at) : avail;
     while (k < most && p[k] <= 192) k++;
     std::memcpy(pixels + at, p, k);
     at += static_cast<std::int64_t>(k);
@@ -89,7 +91,7 @@ Bitmap::Bitmap(const char* tiedosto, int filetype) {
   bufs = nullptr;
   std::FILE* f = std::fopen(tiedosto, "rb");
   if (!f) StopMissingFile(tiedosto);
-  auto* in = new ByteReader(f);
+  auto in = std::make_unique<ByteReader>(f);
   if (filetype == 0) in->Seek(8);
   w = Word(*in) + 1;
   h = Word(*in) + 1;
@@ -99,6 +101,5 @@ Bitmap::Bitmap(const char* tiedosto, int filetype) {
   RaiseLargest();
   if (filetype == 0) in->Seek(128);
   Decode(*in, buf, n);
-  delete in;
   std::fclose(f);
 }
