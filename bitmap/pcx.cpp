@@ -53,27 +53,41 @@ private:
 void Decode(ByteReader& in, std::uint8_t* pixels, std::int64_t n) {
   std::int64_t at = 0;
   while (at < n) {
-    // A stretch of plain pixels straight out of the block.
     std::size_t avail;
     const std::uint8_t* p = in.Peek(avail);
     if (avail == 0) {
       std::memset(pixels + at, 255, static_cast<std::size_t>(n - at));
       return;
     }
-    const auto left = static_cast<std::size_t>(n - at);
-    const std::size_t most = left < avail ? left : avail;
-    std::size_t k = 0;
-    while (k < most && p[k] <= 192) k++;
-    std::memcpy(pixels + at, p, k);
-    at += static_cast<std::int64_t>(k);
-    in.Skip(k);
-    if (at == n) return;
-    if (k < most) {
-      int b = in.Next();
-      int v = in.Next();
+    // Straight out of the block while a run's two bytes are both in it.
+    std::size_t i = 0;
+    while (at < n && i + 1 < avail) {
+      const int b = p[i];
+      if (b <= 192) {
+        pixels[at++] = static_cast<std::uint8_t>(b);
+        i++;
+        continue;
+      }
       std::int64_t count = b - 192;
       if (count > n - at) count = n - at;
-      std::memset(pixels + at, v, static_cast<std::size_t>(count));
+      if (count == 1) {
+        pixels[at] = p[i + 1];
+      } else {
+        std::memset(pixels + at, p[i + 1], static_cast<std::size_t>(count));
+      }
+      at += count;
+      i += 2;
+    }
+    in.Skip(i);
+    if (at == n || i == avail) continue;
+    // The block's last byte: a run marker takes its value from the next block (or the end).
+    const int b = in.Next();
+    if (b <= 192) {
+      pixels[at++] = static_cast<std::uint8_t>(b);
+    } else {
+      std::int64_t count = b - 192;
+      if (count > n - at) count = n - at;
+      std::memset(pixels + at, in.Next(), static_cast<std::size_t>(count));
       at += count;
     }
   }
