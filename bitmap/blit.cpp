@@ -17,18 +17,17 @@ inline void PutRow(const std::uint8_t* src, int count, std::uint8_t* buffer, std
     std::memcpy(dst + s.from, src + s.from, static_cast<std::size_t>(s.to - s.from));
     return;
   }
-  // Eight pixels at a time: a byte mask of the non-zero pixels picks picture or buffer.
+  // Sixteen pixels at a time: the lanes of the non-zero pixels pick the picture, the others
+  // keep the buffer.
+  typedef std::uint8_t Lanes __attribute__((vector_size(16)));
   int i = s.from;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
-  for (; i + 8 <= s.to; i += 8) {
-    std::uint64_t p, d;
-    std::memcpy(&p, src + i, 8);
-    if (!p) continue;
-    std::memcpy(&d, dst + i, 8);
-    std::uint64_t set = (((p & kLow7) + kLow7) | p) & kHigh;  // high bit of each non-zero byte
-    std::uint64_t mask = (set >> 7) * 0xFF;
-    d = (p & mask) | (d & ~mask);
-    std::memcpy(dst + i, &d, 8);
+  for (; i + 16 <= s.to; i += 16) {
+    Lanes p, d;
+    std::memcpy(&p, src + i, 16);
+    std::memcpy(&d, dst + i, 16);
+    Lanes take = reinterpret_cast<Lanes>(p != 0);
+    d = (p & take) | (d & ~take);
+    std::memcpy(dst + i, &d, 16);
   }
   for (; i < s.to; i++)
     if (src[i]) dst[i] = src[i];
