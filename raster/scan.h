@@ -34,6 +34,9 @@ struct ScanRow {
 template <int N, class Span>
 void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool depth,
                   std::int32_t lowerPlus, Span&& span) {
+  // Screen coordinates are shifted into 16.16, so they must fit in 16 bits.
+  for ([[maybe_unused]] const ScanVertex<N>* v : {&v1, &v2, &v3})
+    RASTER_ASSERT(v->y >= -32768 && v->y <= 32767 && v->q[0] >= -32768 && v->q[0] <= 32767);
   // Only strictly greater rows exchange, so the order of the arguments decides between
   // vertices of one row (that may change depths, never pixels).
   if (v2.y > v3.y) std::swap(v2, v3);
