@@ -299,7 +299,9 @@ namespace {
 // gets zA + (k*(zB - zA)) / n, the product and the sums wrapping as 32-bit values and the
 // quotient truncated toward zero; n is the clipped width for the Gouraud span and the number
 // of visible pixels for the textured one.
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Wrap(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 TEST_F(ShadedTest, SpanDepthsWrapAsThirtyTwoBits) {
   Texture tex(1, 1);
