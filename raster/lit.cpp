@@ -36,9 +36,11 @@ std::int32_t LitIndex(std::int32_t intensity, std::uint8_t texel) {
 template <bool depth>
 void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
              std::int32_t texx2, std::int32_t texy1, std::int32_t texy2, std::uint8_t* where,
-             const Texels& tex, std::int32_t hc1, std::int32_t hc2, const std::uint8_t* precalc,
+             const Texels& texture, std::int32_t hc1, std::int32_t hc2, const std::uint8_t* precalc,
              std::int32_t* zbuff, std::int32_t z1, std::int32_t z2,
              const std::uint16_t* preanti) {
+  // A local copy: the pixel stores could alias the caller's record and force a reload per pixel.
+  const Texels tex = texture;
   const std::int32_t rowOff = yk * LEVX;
   if (x1k == x2k) {
     if (x1k < LEFTX || x1k > RIGHTX) return;
@@ -79,19 +81,22 @@ void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
   const std::uint32_t ud = static_cast<std::uint32_t>(du), vd = static_cast<std::uint32_t>(dv),
                       hd = static_cast<std::uint32_t>(dh);
   if constexpr (depth) {
-    SpanDepth z(zA, zB, last + 1, last);  // over the visible pixels, as thlineZ
     std::int32_t* zs = zbuff + rowOff + a;
-    for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd, h += hd) {
+    // Over the visible pixels, as thlineZ.
+    ForEachDepth(zA, zB, last + 1, last, [&](std::int32_t k, std::int32_t z) RASTER_INLINE {
       const std::uint8_t t =
           tex.At(static_cast<std::int32_t>(u) >> 16, static_cast<std::int32_t>(v) >> 16);
       const std::int32_t index = LitIndex(static_cast<std::int32_t>(h) >> 16, t);
-      if (!DepthPasses(&zs[k], z.Next(k))) continue;
+      u += ud;
+      v += vd;
+      h += hd;
+      if (!DepthPasses(&zs[k], z)) return;
       pix[k] = precalc[index];
       if (antiuse != nullptr) {
         RASTER_ASSERT(preanti[index] < 32768);
         antiuse[preanti[index]]++;
       }
-    }
+    });
   } else {
     for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd, h += hd) {
       const std::uint8_t t =
@@ -140,7 +145,7 @@ void DrawPolyTextGouraud(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, s
   const bool depth = zbuff != nullptr;
   // The depths as DrawPolyText's: the lower short edge divides by wy3 - wy2 + 1.
   ScanTriangle<4>({wy1, z1, {wx1, tx1, ty1, c1}}, {wy2, z2, {wx2, tx2, ty2, c2}},
-                  {wy3, z3, {wx3, tx3, ty3, c3}}, depth, 1, [&](const ScanRow<4>& r) {
+                  {wy3, z3, {wx3, tx3, ty3, c3}}, depth, 1, [&](const ScanRow<4>& r) RASTER_INLINE {
     const std::int32_t XL = r.L[0] >> 16, XS = r.S[0] >> 16;
     if (depth)
       LitSpan<true>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex, r.L[3], r.S[3],

@@ -43,11 +43,12 @@ void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t 
   const std::uint32_t hs = static_cast<std::uint32_t>(s);
   if constexpr (depth) {
     // Spread over the clipped width, as for DrawPoly.
-    SpanDepth z(zA, zB, last, last);
     std::int32_t* zs = zbuff + yk * LEVX + a;
-    for (std::int32_t k = 0; k <= last; ++k, h += hs)
-      if (DepthPasses(&zs[k], z.Next(k)))
+    ForEachDepth(zA, zB, last, last, [&](std::int32_t k, std::int32_t z) RASTER_INLINE {
+      if (DepthPasses(&zs[k], z))
         pix[k] = static_cast<std::uint8_t>(static_cast<std::int32_t>(h) >> 16);
+      h += hs;
+    });
   } else {
     for (std::int32_t k = 0; k <= last; ++k, h += hs)
       pix[k] = static_cast<std::uint8_t>(static_cast<std::int32_t>(h) >> 16);
@@ -76,7 +77,7 @@ void DrawPolyGour(std::int32_t x1, std::int32_t y1, std::uint8_t c1, std::int32_
   CheckWindow();
   const bool depth = zbuff != nullptr;
   ScanTriangle<2>({y1, z1, {x1, c1}}, {y2, z2, {x2, c2}}, {y3, z3, {x3, c3}}, depth, 0,
-                  [&](const ScanRow<2>& r) {
+                  [&](const ScanRow<2>& r) RASTER_INLINE {
     if (depth)
       GourSpan<true>(r.L[0], r.S[0], r.y, r.L[1], r.S[1], where, zbuff, r.zL, r.zS);
     else

@@ -167,6 +167,34 @@ TEST_F(ShadedTest, LitSpansSelectTableEntries) {
   EXPECT_EQ((3 << 8) + 200, 968);
 }
 
+// A lone lit pixel takes the floor of the mean intensity, limited to 0..255.
+TEST_F(ShadedTest, LonePixelIntensityIsLimited) {
+  LitTables tb;
+  Texture tex(1, 1);
+  tex.at(0, 0) = 200;
+  struct Case {
+    const char* name;
+    std::int32_t hc1, hc2;
+    int intensity;
+  };
+  const std::vector<Case> cases = {{"mean of 3 and 6", 3 * F, 6 * F, 4},
+                                   {"above 255", 300 * F, 280 * F, 255},
+                                   {"below 0", -5 * F, -1 * F, 0}};
+  for (const Case& c : cases) {
+    for (bool depth : {false, true}) {
+      Canvas cv(1, -10);
+      if (depth)
+        thlineGZ(2, 2, 0, 0, 0, 0, 0, cv.pix(), tex.bmp.buf, 1, nullptr, c.hc1, c.hc2, nullptr,
+                 cv.z(), 0, 0, tb.precalc.data(), nullptr);
+      else
+        thlineG(2, 2, 0, 0, 0, 0, 0, cv.pix(), tex.bmp.buf, 1, nullptr, c.hc1, c.hc2, nullptr,
+                tb.precalc.data());
+      EXPECT_EQ(cv.at(2, 0), tb.precalc[(c.intensity << 8) + 200])
+          << c.name << (depth ? " with depth" : "");
+    }
+  }
+}
+
 TEST_F(ShadedTest, LitSpanClippedAsUnclipped) {
   LitTables tb;
   Texture tex(64, 2);
@@ -289,6 +317,46 @@ TEST_F(ShadedTest, FirstLitTriangleFillsTheRamp) {
   draw();
   EXPECT_EQ(g_lights[1][128], 999);
   CountBasicLights();
+}
+
+}  // namespace
+
+namespace {
+
+// Span depths in plain terms, over the whole 32-bit range: pixel k of a span starting at zA
+// gets zA + (k*(zB - zA)) / n, the product and the sums wrapping as 32-bit values and the
+// quotient truncated toward zero; n is the clipped width for the Gouraud span and the number
+// of visible pixels for the textured one.
+std::int32_t Wrap(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
+TEST_F(ShadedTest, SpanDepthsWrapAsThirtyTwoBits) {
+  Texture tex(1, 1);
+  tex.at(0, 0) = 5;
+  Seeded rnd(77);
+  for (int n = 0; n < 600; ++n) {
+    const int a = rnd.In(-30, 200), b = rnd.In(a + 1, 330);
+    const bool big = n % 2 == 0;
+    const std::int32_t zA = big ? static_cast<std::int32_t>(rnd.Next()) : rnd.In(-1000, 1000);
+    const std::int32_t zB = big ? static_cast<std::int32_t>(rnd.Next()) : rnd.In(-1000, 1000);
+    const int ca = std::max(a, 0), cb = std::min(b, 319);
+    for (bool textured : {false, true}) {
+      Canvas cv(0, INT32_MIN);
+      if (textured)
+        thlineZ(a, b, 0, 0, 0, 0, 0, cv.pix(), tex.bmp.buf, 1, cv.z(), zA, zB);
+      else
+        gouraud_hlineZ(a * F, b * F, 0, 5 * F, 5 * F, cv.pix(), cv.z(), zA, zB);
+      const std::int64_t div = textured ? cb - ca + 1 : cb - ca;
+      for (int k = 0; ca + k <= cb; ++k) {
+        const std::int32_t prod = Wrap(static_cast<std::int64_t>(k) * Wrap(std::int64_t{zB} - zA));
+        const std::int32_t want = div == 0 ? zA : Wrap(zA + prod / div);
+        if (want == INT32_MIN) continue;  // equal to the stored depth: not drawn
+        ASSERT_EQ(cv.zat(ca + k, 0), want)
+            << (textured ? "thlineZ" : "gouraud_hlineZ") << " span " << n << " pixel " << k;
+      }
+    }
+  }
 }
 
 }  // namespace
