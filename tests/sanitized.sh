@@ -1,0 +1,21 @@
+#!/bin/bash
+# The picture and rasterizer tests again in a debug build with AddressSanitizer and UBSan,
+# where the callers' contracts are checked: a write outside a buffer or a read outside a
+# texture must be caught there. The build goes to BUILD/sanitized.
+# Usage: sanitized.sh BUILD_DIR
+set -u
+build=${1:?usage: sanitized.sh BUILD_DIR}
+build=$(cd "$build" && pwd) || exit 1
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+out=$build/sanitized
+if ! cmake -S "$source_dir" -B "$out" -DCMAKE_BUILD_TYPE=Debug -DHUMPPA_SANITIZE=ON -DHUMPPA_BENCH=OFF \
+    >"$out.configure.log" 2>&1; then
+  cat "$out.configure.log"
+  exit 1
+fi
+if ! cmake --build "$out" --target humppa_tests -j "$(nproc)" >"$out.build.log" 2>&1; then
+  tail -40 "$out.build.log"
+  exit 1
+fi
+cd "$out" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*'
