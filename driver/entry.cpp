@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/random.h"
 #include "platform/vga.h"
+#include "scenes/scenes.h"
 #include "scenes/tunnel.h"
 
 int Sin[1024];
@@ -53,6 +54,13 @@ int main() {
   tunn();
   alkuload();
   for (int i = 0; i < 50; i++) WaitOne();
+  AlkuKuvat();
+  FaijanMatka();
+  Eleet();
+  LehmaEfu();
+  KoneEfu();
+  PlasmaEfu();
+  EndCredit();
   EnaaEiSoitellaEdesMidaksella();
   ReadChar();
   ReadChar();
