@@ -27,7 +27,7 @@ const SceneSpan kScenes[] = {
 
 using Line = std::vector<std::string>;
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out;
   std::vector<Line> trace;
@@ -49,14 +49,14 @@ struct Run {
 int Num(const std::string& s) { return std::stoi(s); }
 
 // Plays the show headless with the given runner options and reads back its trace.
-Run Play(const std::string& options) {
+Outcome Play(const std::string& options) {
   char dir[] = "/tmp/humppa-show-XXXXXX";
   if (!mkdtemp(dir)) return {};
   const std::string trace = std::string(dir) + "/trace.txt";
   const std::string out = std::string(dir) + "/out.txt";
   const std::string command = std::string(HUMPPA_RUNNER) + " --data " + HUMPPA_DATA_DIR +
                               " --trace " + trace + " " + options + " > " + out + " 2>&1";
-  Run run;
+  Outcome run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::ifstream t(trace);
@@ -74,13 +74,13 @@ Run Play(const std::string& options) {
   return run;
 }
 
-const Run& Untouched() {
-  static const Run run = Play("");
+const Outcome& Untouched() {
+  static const Outcome run = Play("");
   return run;
 }
 
 TEST(Show, UntouchedRunKeepsTheSchedule) {
-  const Run& run = Untouched();
+  const Outcome& run = Untouched();
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.Waits(), 2511);
   const Line* last = run.All("wait").back();
@@ -102,7 +102,7 @@ TEST(Show, UntouchedRunKeepsTheSchedule) {
 TEST(Show, UntouchedRunPresentsTheStripOnlyWhenItChanged) {
   // Full frames: the start picture, the strip, and the strip rows of the machine (frames
   // 35..50 and the clean strip after) and of the plasma (10..30 and after).
-  const Run& run = Untouched();
+  const Outcome& run = Untouched();
   int full = 0, small = 0;
   for (const Line* p : run.All("present")) (Num((*p)[1]) == 200 ? full : small)++;
   EXPECT_GT(small, 2000);
@@ -112,7 +112,7 @@ TEST(Show, UntouchedRunPresentsTheStripOnlyWhenItChanged) {
 
 TEST(Show, SlowFramesAreSkippedAndTheScheduleHolds) {
   // Every frame copy costs 62 ms, about 1.5 ticks: two frames in three are drawn.
-  const Run run = Play("--frame-cost 62");
+  const Outcome run = Play("--frame-cost 62");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.Waits(), 2511);
   EXPECT_EQ(Num((*run.All("wait").back())[2]), 2511);
@@ -133,7 +133,7 @@ class KeyInScene : public ::testing::TestWithParam<int> {};
 TEST_P(KeyInScene, EscEndsTheShow) {
   const SceneSpan& s = kScenes[GetParam()];
   const int tick = s.start + 20;
-  const Run run = Play("--keys " + std::to_string(tick) + ":esc");
+  const Outcome run = Play("--keys " + std::to_string(tick) + ":esc");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Coitus Interruptus..."), std::string::npos) << run.out;
   const Line* end = run.Find("end", s.name);
@@ -148,7 +148,7 @@ TEST_P(KeyInScene, EscEndsTheShow) {
 TEST_P(KeyInScene, OtherKeyEndsOnlyTheScene) {
   const SceneSpan& s = kScenes[GetParam()];
   const int tick = s.start + 20;
-  const Run run = Play("--keys " + std::to_string(tick) + ":space");
+  const Outcome run = Play("--keys " + std::to_string(tick) + ":space");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.find("Coitus"), std::string::npos);
   const Line* end = run.Find("end", s.name);
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(EachScene, KeyInScene, ::testing::Range(0, 7),
                          [](const auto& info) { return std::string(kScenes[info.param].name); });
 
 TEST(Show, TwoKeysWaitingEndTwoScenes) {
-  const Run run = Play("--keys 100:space,100:a");
+  const Outcome run = Play("--keys 100:space,100:a");
   ASSERT_EQ(run.status, 0) << run.out;
   const Line* first = run.Find("end", "AlkuKuvat");
   const Line* second = run.Find("end", "FaijanMatka");
@@ -187,7 +187,7 @@ TEST(Show, TwoKeysWaitingEndTwoScenes) {
 TEST(Show, KeyDuringTheTunnelEndsTheFirstSceneBeforeItsFirstFrame) {
   struct Case { const char* key; bool aborts; };
   for (const Case c : {Case{"space", false}, Case{"esc", true}}) {
-    const Run run = Play(std::string("--keys 2:") + c.key);
+    const Outcome run = Play(std::string("--keys 2:") + c.key);
     EXPECT_EQ(run.status, 0) << c.key;
     const Line* end = run.Find("end", "AlkuKuvat");
     ASSERT_TRUE(end) << c.key;
@@ -195,12 +195,14 @@ TEST(Show, KeyDuringTheTunnelEndsTheFirstSceneBeforeItsFirstFrame) {
     EXPECT_EQ(run.out.find("Coitus Interruptus...") != std::string::npos, c.aborts) << c.key;
     const Line* next = run.Find("scene", "FaijanMatka");
     EXPECT_EQ(next != nullptr, !c.aborts) << c.key;
-    if (next) EXPECT_EQ(Num((*next)[2]), 51) << "after the start picture's 50 waits";
+    if (next) {
+      EXPECT_EQ(Num((*next)[2]), 51) << "after the start picture's 50 waits";
+    }
   }
 }
 
 TEST(Show, EscDuringTheFinalKeyWaitsIsAnOrdinaryKey) {
-  const Run run = Play("--keys 2520:esc,2530:esc");
+  const Outcome run = Play("--keys 2520:esc,2530:esc");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.find("Coitus"), std::string::npos);
   EXPECT_EQ(run.Waits(), 2511);
@@ -209,7 +211,7 @@ TEST(Show, EscDuringTheFinalKeyWaitsIsAnOrdinaryKey) {
 
 TEST(Show, KeyInTheEndCreditsLeavesTwoKeyWaits) {
   // The runner answers each blocking read with a space one simulated second later.
-  const Run run = Play("--keys 2400:space");
+  const Outcome run = Play("--keys 2400:space");
   ASSERT_EQ(run.status, 0);
   const Line* end = run.Find("end", "EndCredit");
   ASSERT_TRUE(end);
