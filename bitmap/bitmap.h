@@ -1,11 +1,20 @@
-// Bitmap: the one picture type of the show, a rectangle of 8-bit palette indices, and the
-// global accounting of pixel memory.
+// Bitmap: the one picture type of the show, a rectangle of 8-bit palette indices, its PCX
+// reader, its blits into 320-wide frame buffers, its effects, and the global accounting of
+// pixel memory.
+//
+// Every operation that draws into a 320-wide buffer takes it as 320 x 200 bytes (the frame
+// buffer puskuri) and follows the index formula (y + j) * 320 + x + i; a pixel that formula
+// puts before the buffer's first byte or after its 64000th is left out.
 #pragma once
 #include <cstdint>
 
 // Bytes of pixel memory held by all pictures now, and the most ever held.
 extern std::int32_t BytesReserved;
 extern std::int32_t LargestReserved;
+
+// The largest pixel array a picture may have; a bigger one stops the program as if memory
+// had run out (a 12-byte file can ask for 65536 x 65536 pixels).
+constexpr std::int64_t kMostPixels = 64 * 1024 * 1024;
 
 class Bitmap {
 public:
@@ -20,10 +29,63 @@ public:
   Bitmap(int x1, int y1, int x2, int y2, const std::uint8_t* buffer);
   // The same rectangle of another picture, with its width as the row stride.
   Bitmap(int x1, int y1, int x2, int y2, const Bitmap* lahde);
-  // Loads a picture file: filetype 0 is PCX, anything else the bare run-length file.
+  // Loads a picture file (pcx.cpp): filetype 0 is PCX, anything else the bare run-length
+  // file. A file that cannot be opened stops the program with the missing-file message.
   Bitmap(const char* tiedosto, int filetype);
   ~Bitmap();
 
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
+
+  // ---- blits (blit.cpp). tr = 0: colour 0 is transparent; any other value copies all. ----
+
+  // The whole picture at (x, y), clipped to rows 0..199.
+  void Ruudulle(int x, int y, std::uint8_t* buffer, int tr) const;
+  // Only the picture rows ytaso1..ytaso2 (counted from the picture's top).
+  void RajatenRuudulle(int x, int y, std::uint8_t* buffer, int ytaso1, int ytaso2, int tr) const;
+  // The whole picture, clipped to the buffer rows taso1..taso2.
+  void RuudulleRaja(int x, int y, std::uint8_t* buffer, int taso1, int taso2, int tr) const;
+  // The part of the picture inside the window (x1, y1)..(x2, y2), inclusive.
+  void Ruudulle(int x1, int y1, int x2, int y2, int x, int y, std::uint8_t* buffer, int tr) const;
+  // The whole picture into a buffer of row stride `width`, unclipped: the caller sizes it.
+  void RuudulleKokoon(int x, int y, std::uint8_t* buffer, int width, int tr) const;
+  // A full-screen copy, only for a picture 320 wide and at least 200 high.
+  void TaytaRuutu(std::uint8_t* buffer) const;
+
+  // ---- grab and mirror (grab.cpp) ----
+
+  // The picture becomes a copy of a rectangle of a 320-wide buffer or of another picture;
+  // the old pixel array is kept when the pixel count is unchanged.
+  void OtaNaytolta(int x1, int y1, int x2, int y2, const std::uint8_t* buffer);
+  void OtaNaytolta(int x1, int y1, int x2, int y2, const Bitmap* lahde);
+  // The same, mirrored left to right; always a new pixel array.
+  void Mirror(int x1, int y1, int x2, int y2, const std::uint8_t* buffer);
+  void Mirror(int x1, int y1, int x2, int y2, const Bitmap* lahde);
+
+  // ---- blends through colour tables (blend.cpp); colour 0 of the picture is skipped. ----
+  // pal: three components 0..31 per palette index; lookup: 32768 palette indices.
+
+  // Additive: each component the sum of picture and buffer, at most 31. Top rows clipped.
+  void PiirraPaalle(int x, int y, std::uint8_t* buffer, const std::uint16_t* pal,
+                    const std::uint8_t* lookup) const;
+  // Translucent at perc per cent; perc above 99 is the transparent blit.
+  void PiirraLapikuultavana(int x, int y, std::uint8_t* buffer, const std::uint16_t* pal,
+                            const std::uint8_t* lookup, int perc) const;
+  // Additive over a background at four fifths, inside a window.
+  void LisaaRuudulle(int x1, int y1, int x2, int y2, int x, int y, std::uint8_t* buffer,
+                     const std::uint16_t* pal, const std::uint8_t* lookup) const;
+
+  // ---- scaling and collision (scale.cpp) ----
+
+  // Drawn scaled by percent / 100 on both axes, colour 0 transparent.
+  void Scale(int x1, int y1, int percent, std::uint8_t* buffer) const;
+  // For a square picture of side n: the table bufs of its copies scaled to 1..n-1.
+  void PreScales();
+  // Draws the pre-scaled copy of side `size` (the picture itself when size is w).
+  void PreSize(int x, int y, std::uint8_t* buffer, int size, int tr) const;
+  // 1 when this picture at (x1, y1) and vert at (x2, y2) share a pixel non-zero in both.
+  int Osuuko(int x1, int y1, int x2, int y2, const Bitmap* vert) const;
+
+private:
+  void Refill(int x1, int y1, int x2, int y2, const std::uint8_t* source, int stride, bool mirror);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "bitmap/bitmap.h"
 #include "driver/assets.h"
 #include "driver/music.h"
 #include "driver/screen.h"
@@ -17,6 +18,8 @@
 
 int Sin[1024];
 int nk[30];
+// The start picture: from its load until just before the first scene.
+Bitmap* paska = nullptr;
 
 void BuildTables() {
   for (int i = 0; i < 30; i++) nk[i] = (NextRandom() % 160) * 320;
@@ -52,8 +55,15 @@ int main() {
   InitTimer(24);
   WaitOne();
   tunn();
+  paska = new Bitmap("PASKA.PCX", 0);
   alkuload();
+  std::memset(puskuri, 0, 64000);
+  paska->Ruudulle(0, 0, puskuri, -1);
+  FullPuskuri();
   for (int i = 0; i < 50; i++) WaitOne();
+  delete paska;
+  alasiivu->Ruudulle(0, 160, puskuri, -1);
+  FullPuskuri();
   AlkuKuvat();
   FaijanMatka();
   Eleet();

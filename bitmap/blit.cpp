@@ -1,0 +1,111 @@
+// The blits: a picture, whole or by rows or inside a window, into a 320 x 200 byte buffer.
+#include <cstring>
+
+#include "bitmap/bitmap.h"
+#include "bitmap/pixels.h"
+
+namespace {
+
+// One run of `count` picture pixels to buffer index `at` under the rule of tr, kept inside the
+// 64000 bytes.
+inline void PutRow(const std::uint8_t* src, int count, std::uint8_t* buffer, std::int64_t at,
+                   int tr) {
+  Span s = InsideScreen(at, count);
+  if (s.from >= s.to) return;
+  std::uint8_t* dst = buffer + at;
+  if (tr) {
+    std::memcpy(dst + s.from, src + s.from, static_cast<std::size_t>(s.to - s.from));
+  } else {
+    // Written back unchanged under colour 0, which lets the compiler make it a vector blend.
+    for (int i = s.from; i < s.to; i++) dst[i] = src[i] ? src[i] : dst[i];
+  }
+}
+
+inline std::int64_t At(int x, int y) { return static_cast<std::int64_t>(y) * 320 + x; }
+
+}  // namespace
+
+void Bitmap::Ruudulle(int x, int y, std::uint8_t* buffer, int tr) const {
+  if (y >= 0 && y + h <= 200) {
+    for (int j = 0; j < h; j++)
+      PutRow(buf + static_cast<std::int64_t>(j) * w, w, buffer, At(x, y + j), tr);
+    return;
+  }
+  RuudulleRaja(x, y, buffer, 0, 199, tr);
+}
+
+void Bitmap::RajatenRuudulle(int x, int y, std::uint8_t* buffer, int ytaso1, int ytaso2,
+                             int tr) const {
+  if (ytaso2 < ytaso1) {
+    int t = ytaso1;
+    ytaso1 = ytaso2;
+    ytaso2 = t;
+  }
+  if (ytaso1 < 0) ytaso1 = 0;
+  if (ytaso2 >= h) ytaso2 = h - 1;
+  if (ytaso2 < 0 || ytaso1 >= h) return;
+  for (int j = ytaso1; j <= ytaso2; j++)
+    PutRow(buf + static_cast<std::int64_t>(j) * w, w, buffer, At(x, y + j), tr);
+}
+
+void Bitmap::RuudulleRaja(int x, int y, std::uint8_t* buffer, int taso1, int taso2, int tr) const {
+  int bottom = y + h - 1;
+  if (taso1 > taso2) {
+    int t = taso1;
+    taso1 = taso2;
+    taso2 = t;
+  }
+  if (taso1 < 0) taso1 = 0;
+  if (taso2 > 199) taso2 = 199;
+  if (y > taso2 || bottom < taso1) return;
+  if (taso1 <= y && bottom <= taso2) {
+    Ruudulle(x, y, buffer, tr);
+    return;
+  }
+  if (y < taso1) {
+    RajatenRuudulle(x, y, buffer, taso1 - y, bottom > taso2 ? taso2 - y : h - 1, tr);
+    return;
+  }
+  RajatenRuudulle(x, y, buffer, 0, taso2 - y, tr);
+}
+
+void Bitmap::Ruudulle(int x1, int y1, int x2, int y2, int x, int y, std::uint8_t* buffer,
+                      int tr) const {
+  if (y1 > y2) {
+    int t = y1;
+    y1 = y2;
+    y2 = t;
+  }
+  if (x2 < x1) {
+    int t = x1;
+    x1 = x2;
+    x2 = t;
+  }
+  if (y > y2 || y + h - 1 < y1 || x > x2 || x + w - 1 < x1) return;
+  if (x >= x1 && y >= y1 && x + w - 1 <= x2 && y + h - 1 <= y2) {
+    Ruudulle(x, y, buffer, tr);
+    return;
+  }
+  int top = y1 > y ? y1 : y, last = y2 < y + h - 1 ? y2 : y + h - 1;
+  int left = x1 > x ? x1 : x, right = x2 < x + w - 1 ? x2 : x + w - 1;
+  for (int r = top; r <= last; r++)
+    PutRow(buf + static_cast<std::int64_t>(r - y) * w + (left - x), right - left + 1, buffer,
+           At(left, r), tr);
+}
+
+void Bitmap::RuudulleKokoon(int x, int y, std::uint8_t* buffer, int width, int tr) const {
+  for (int j = 0; j < h; j++) {
+    const std::uint8_t* src = buf + static_cast<std::int64_t>(j) * w;
+    std::uint8_t* dst = buffer + static_cast<std::int64_t>(y + j) * width + x;
+    if (tr) {
+      std::memcpy(dst, src, static_cast<std::size_t>(w));
+    } else {
+      for (int i = 0; i < w; i++)
+        if (src[i]) dst[i] = src[i];
+    }
+  }
+}
+
+void Bitmap::TaytaRuutu(std::uint8_t* buffer) const {
+  if (w == 320 && h >= 200) std::memcpy(buffer, buf, 64000);
+}
