@@ -1,0 +1,47 @@
+// DrawPoly: flat spans between the long and the short edge, with the depth spread over the
+// visible part of each span.
+#include "raster/poly.h"
+
+#include <cstring>
+
+#include "raster/raster.h"
+#include "raster/scan.h"
+
+void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+              std::int32_t y3, std::uint8_t color, std::uint8_t* where, std::int32_t* zbuff,
+              std::int32_t z1, std::int32_t z2, std::int32_t z3) {
+  using namespace raster;
+  CheckWindow();
+  const bool depth = zbuff != nullptr;
+  ScanTriangle<1>({y1, z1, {x1}}, {y2, z2, {x2}}, {y3, z3, {x3}}, depth, 0,
+                  [&](const ScanRow<1>& r) {
+    const std::int32_t XL = r.L[0] >> 16;
+    const std::int32_t XS = r.S[0] >> 16;
+    const std::int32_t rowOff = r.y * LEVX;
+    if (XL == XS) {
+      if (XL < LEFTX || XL > RIGHTX) return;
+      const std::int32_t off = rowOff + XL;
+      if (!depth || DepthPasses(&zbuff[off], Mean(r.zL, r.zS))) where[off] = color;
+      return;
+    }
+    std::int32_t a = XL, b = XS, zA = r.zL, zB = r.zS;
+    if (a > b) {
+      std::swap(a, b);
+      std::swap(zA, zB);
+    }
+    if (a > RIGHTX || b < LEFTX) return;
+    if (b > RIGHTX) b = RIGHTX;
+    if (a < LEFTX) a = LEFTX;
+    if (!depth) {
+      std::memset(where + rowOff + a, color, static_cast<std::size_t>(b - a + 1));
+      return;
+    }
+    // The whole depth range is spread over the visible part: zA is not moved by the left clip.
+    SpanDepth z(zA, zB, b - a, b - a);
+    std::uint8_t* pix = where + rowOff + a;
+    std::int32_t* zs = zbuff + rowOff + a;
+    for (std::int32_t k = 0; k <= b - a; ++k) {
+      if (DepthPasses(&zs[k], z.Next(k))) pix[k] = color;
+    }
+  });
+}

@@ -1,0 +1,148 @@
+// The scan conversion every triangle filler shares: the vertex order, the long and short edges
+// in 16.16 with their truncated increments, the row rules against UPY and DOWNY, and the depth
+// counters of the rows. The fillers add only what they carry along the edges and their spans.
+#pragma once
+#include <cstdint>
+#include <utility>
+
+#include "raster/raster.h"
+
+namespace raster {
+
+// A vertex: its row, its depth and N quantities carried along the edges, in whole units
+// (q[0] the screen column, then texture coordinates, colour or intensity).
+template <int N>
+struct ScanVertex {
+  std::int32_t y;
+  std::int32_t z;
+  std::int32_t q[N];
+};
+
+// One row as the span fillers get it: the 16.16 values of the long edge (vertex 1 to 3) and of
+// the short edge, and the two edge depths (0 when depth is off).
+template <int N>
+struct ScanRow {
+  std::int32_t y;
+  std::int32_t L[N];
+  std::int32_t S[N];
+  std::int32_t zL, zS;
+};
+
+// Walks the rows of the triangle and calls span(row) for every row inside UPY..DOWNY.
+// lowerPlus is added to the divisor of the lower short edge's depth: 0 for the flat and Gouraud
+// fillers, 1 for the textured ones (the two families differ there, and both are kept).
+template <int N, class Span>
+void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool depth,
+                  std::int32_t lowerPlus, Span&& span) {
+  // Only strictly greater rows exchange, so the order of the arguments decides between
+  // vertices of one row (that may change depths, never pixels).
+  if (v2.y > v3.y) std::swap(v2, v3);
+  if (v1.y > v3.y) std::swap(v1, v3);
+  if (v1.y > v2.y) std::swap(v1, v2);
+
+  const std::int32_t h13 = Sub(v3.y, v1.y);
+  std::int32_t dL[N], dS[N];
+  for (int k = 0; k < N; ++k) dL[k] = h13 == 0 ? 0 : Div(Fix(Sub(v3.q[k], v1.q[k])), h13);
+
+  ScanRow<N> row{};
+  // i counts the rows handled before the current one (skipped rows above UPY included); with no
+  // upper part it is 0 on row y1 + 1. j does the same for the lower part alone.
+  std::int32_t i = 0;
+  const std::int32_t z13 = Sub(v3.z, v1.z);
+  const std::int32_t zdivL = Add(h13, 1);  // the long-edge depth never reaches z3
+
+  if (v2.y != v1.y) {
+    const std::int32_t h12 = Sub(v2.y, v1.y);
+    const std::int32_t z12 = Sub(v2.z, v1.z);
+    for (int k = 0; k < N; ++k) {
+      row.L[k] = row.S[k] = Fix(v1.q[k]);
+      dS[k] = Div(Fix(Sub(v2.q[k], v1.q[k])), h12);
+    }
+    for (std::int32_t y = v1.y; y <= v2.y; ++y) {
+      if (y > DOWNY) return;
+      if (y >= UPY) {
+        row.y = y;
+        if (depth) {
+          row.zL = Add(v1.z, Div(Mul(i, z13), zdivL));
+          row.zS = Add(v1.z, Div(Mul(i, z12), h12));
+        }
+        span(static_cast<const ScanRow<N>&>(row));
+      }
+      for (int k = 0; k < N; ++k) {
+        row.L[k] = Add(row.L[k], dL[k]);
+        row.S[k] = Add(row.S[k], dS[k]);
+      }
+      ++i;
+    }
+  }
+
+  if (v3.y != v2.y) {
+    const std::int32_t h23 = Sub(v3.y, v2.y);
+    const std::int32_t z23 = Sub(v3.z, v2.z);
+    const std::int32_t zdivS = Add(h23, lowerPlus);
+    const std::int32_t before = Sub(Add(v2.y, 1), v1.y);
+    for (int k = 0; k < N; ++k) {
+      dS[k] = Div(Fix(Sub(v3.q[k], v2.q[k])), h23);
+      row.S[k] = Add(Fix(v2.q[k]), dS[k]);
+      row.L[k] = Add(Fix(v1.q[k]), Mul(before, dL[k]));
+    }
+    std::int32_t j = 0;
+    for (std::int32_t y = v2.y + 1; y <= v3.y; ++y) {
+      if (y > DOWNY) return;
+      if (y >= UPY) {
+        row.y = y;
+        if (depth) {
+          row.zL = Add(v1.z, Div(Mul(i, z13), zdivL));
+          row.zS = Add(v2.z, Div(Mul(j, z23), zdivS));
+        }
+        span(static_cast<const ScanRow<N>&>(row));
+      }
+      for (int k = 0; k < N; ++k) {
+        row.L[k] = Add(row.L[k], dL[k]);
+        row.S[k] = Add(row.S[k], dS[k]);
+      }
+      ++i;
+      ++j;
+    }
+  }
+}
+
+// The depth of pixel k of a span, zA + (k*(zB - zA)) / div truncated toward zero in 32 bits.
+// While the products cannot wrap, the quotient is walked with its remainder instead of divided
+// afresh at every pixel; the values are the same.
+class SpanDepth {
+ public:
+  SpanDepth(std::int32_t zA, std::int32_t zB, std::int32_t div, std::int32_t last)
+      : zA_(zA), range_(Sub(zB, zA)), div_(div) {
+    if (div_ == 0) {  // a span left one pixel wide keeps zA
+      div_ = 1;
+      range_ = 0;
+    }
+    const std::int64_t mag = range_ < 0 ? -static_cast<std::int64_t>(range_) : range_;
+    exact_ = div_ > 0 && mag * (last > 1 ? last : 1) <= INT32_MAX;
+    if (exact_) {
+      neg_ = range_ < 0;
+      qstep_ = mag / div_;
+      rstep_ = mag % div_;
+    }
+  }
+  // The depth of pixel k; calls come with k = 0, 1, 2, ... in turn.
+  std::int32_t Next(std::int32_t k) {
+    if (!exact_) return Add(zA_, Div(Mul(k, range_), div_));
+    const std::int32_t z = Add(zA_, static_cast<std::int32_t>(neg_ ? -q_ : q_));
+    q_ += qstep_;
+    r_ += rstep_;
+    if (r_ >= div_) {
+      r_ -= div_;
+      ++q_;
+    }
+    return z;
+  }
+
+ private:
+  std::int32_t zA_, range_, div_;
+  bool exact_ = false, neg_ = false;
+  std::int64_t qstep_ = 0, rstep_ = 0, q_ = 0, r_ = 0;
+};
+
+}  // namespace raster
