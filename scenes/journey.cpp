@@ -11,7 +11,7 @@
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/console.h"
-#include "raster/line.h"
+#include "raster/raster.h"
 #include "raster/polytext.h"
 #include "scenes/filters.h"
 #include "scenes/frame.h"

@@ -8,7 +8,7 @@
 
 #include "driver/entry.h"
 #include "driver/screen.h"
-#include "raster/line.h"
+#include "raster/raster.h"
 #include "scenes/journey.h"
 #include "scene_pacing.h"
 
