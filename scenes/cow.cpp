@@ -10,6 +10,7 @@
 #include "driver/timer.h"
 #include "platform/console.h"
 #include "raster/poly.h"
+#include "raster/polytext.h"
 #include "scenes/filters.h"
 #include "scenes/frame.h"
 #include "scenes/scenes.h"

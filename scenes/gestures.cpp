@@ -12,6 +12,7 @@
 #include "scenes/filters.h"
 #include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/sizecheck.h"
 
 const int osa1pit = 240;
 const int osa2pit = 160;
@@ -73,7 +74,8 @@ void Mosaiikki(const std::uint8_t* data, int f, int n) {
 }  // namespace
 
 void Eleet() {
-  const std::uint8_t* data = eleet->buf;  // read as 256 x 256, stride 256
+  NeedPicture(eleet, "ELEET.PCX", 0, 0, 65536);  // the mosaic reads 65536 bytes of it
+  const std::uint8_t* data = eleet->buf;          // read as 256 x 256, stride 256
   SceneBegins("Eleet");
   for (int f = 0; f < osa1pit && !KeyWaiting(); f++) {
     const bool drawn = !NeedSkip();
