@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/random.h"
 #include "platform/vga.h"
+#include "scenes/scenes.h"
 #include "scenes/tunnel.h"
 
 int Sin[1024];
@@ -63,7 +64,13 @@ int main() {
   delete paska;
   alasiivu->Ruudulle(0, 160, puskuri, -1);
   FullPuskuri();
-
+  AlkuKuvat();
+  FaijanMatka();
+  Eleet();
+  LehmaEfu();
+  KoneEfu();
+  PlasmaEfu();
+  EndCredit();
   EnaaEiSoitellaEdesMidaksella();
   ReadChar();
   ReadChar();

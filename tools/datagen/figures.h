@@ -20,5 +20,6 @@ struct Person {
 };
 void DrawPerson(Canvas& c, const Person& p);
 
-// The cow, side view, head to the right. `after` adds the sauna towel, the steam and the whisk.
-void DrawCow(Canvas& c, float x, float y, float scale, bool after);
+// The cow, side view, standing on (x, y); `facing` +1 looks right, -1 left. `after` adds the
+// sauna towel, the sweat and the birch whisk (vihta) in its mouth.
+void DrawCow(Canvas& c, float x, float y, float scale, float facing, bool after);

@@ -164,25 +164,24 @@ Image PaintSauna() {
       c.at(x, y) = Ink{kFilm, Clamp01(mirror * 0.75f + 0.18f * (ripple - 0.5f) + 0.05f)};
     }
   Meadow(c, 116, 24);
-  // The sauna at the right, on the shore, and a jetty into the lake.
-  FillLit(c, Box{150, 100, 320, 120}, [&](float x, float y) { return sdf::Rect(x, y, 178, 108, 34, 1.6f); }, kFilm, 0.3f, 0.8f, 2);
-  for (int k = 0; k < 5; ++k)
-    FillFlat(c, Box{140, 100, 220, 120}, [&](float x, float y) { return sdf::Segment(x, y, 150 + k * 14, 109, 150 + k * 14, 115, 0.8f); },
+  // The sauna in the middle, on the shore, with its jetty; a bucket and ladle by the door.
+  FillLit(c, Box{180, 100, 320, 120}, [&](float x, float y) { return sdf::Rect(x, y, 240, 110, 40, 1.6f); }, kFilm, 0.3f, 0.8f, 2);
+  for (int k = 0; k < 6; ++k)
+    FillFlat(c, Box{180, 100, 320, 120}, [&](float x, float y) { return sdf::Segment(x, y, 205 + k * 14, 111, 205 + k * 14, 117, 0.8f); },
              Ink{kFilm, 0.1f});
-  SaunaHut(c, 228, 70, 62, 44);
-  // A bucket with a ladle and a bench by the sauna.
-  FillLit(c, Box{270, 110, 320, 140}, [&](float x, float y) { return sdf::Rect(x, y, 300, 126, 5, 6, 1); }, kFilm, 0.2f, 0.7f, 3);
-  FillLit(c, Box{270, 100, 320, 140}, [&](float x, float y) { return sdf::Segment(x, y, 300, 120, 306, 110, 0.8f); }, kFilm, 0.3f, 0.8f, 1);
+  SaunaHut(c, 124, 66, 76, 48);
+  FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Rect(x, y, 212, 122, 5, 6, 1); }, kFilm, 0.2f, 0.7f, 3);
+  FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Segment(x, y, 212, 116, 218, 106, 0.8f); }, kFilm, 0.3f, 0.8f, 1);
   return Quantize(c, 0, 31);
 }
 
 Image PaintLehma(int n) {
   Canvas c(320, 200);
-  DrawCow(c, 214, 150, 1.05f, n == 2);
+  DrawCow(c, 262, 150, 1.0f, -1, n == 2);
   if (n == 2)  // steam rising off the warm cow
     for (int k = 0; k < 6; ++k) {
-      float px = 170 + k * 16, py = 62 - (k % 3) * 8;
-      FillLit(c, Box{120, 0, 320, 120}, [&](float x, float y) {
+      float px = 232 + k * 14, py = 70 - (k % 3) * 8;
+      FillLit(c, Box{200, 0, 320, 120}, [&](float x, float y) {
         return sdf::Segment(x, y, px, py + 14, px + std::sin(y * 0.3f + k) * 3, py - 10, 2.2f + 1.5f * Noise(x * 0.3f, y * 0.2f, k));
       }, kFilm, 0.7f, 1.0f, 3);
     }

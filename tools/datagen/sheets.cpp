@@ -1,10 +1,14 @@
 // The three sheets the show cuts its small pictures from, and the audience strip.
 #include <cmath>
 
+#include <functional>
+
 #include "figures.h"
 #include "painters.h"
 
 namespace {
+
+using Shape = std::function<float(float, float)>;
 
 const char* const kSerif = "C059-Roman.otf";
 const char* const kSerifBold = "C059-Bold.otf";
@@ -198,36 +202,51 @@ Image PaintAijat() {
 }
 
 Image PaintSliced() {
-  // The cinema hall seen from the back rows: red velvet seats and the heads of the audience
-  // against the glow of the screen above them.
+  // The cinema hall seen from the back rows: the audience's heads dark against the glow of the
+  // screen above them, a rim of that light on their hair and hats, and red velvet seat backs.
   Canvas c(320, 40);
   for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 320; ++x) c.at(x, y) = Ink{kGrey, Clamp01(0.14f - y * 0.003f + 0.05f * (Fbm(x * 0.1f, y * 0.1f, 8, 2) - 0.5f))};
+    for (int x = 0; x < 320; ++x) c.at(x, y) = Ink{kGrey, Clamp01(0.2f - y * 0.004f + 0.05f * (Fbm(x * 0.1f, y * 0.1f, 8, 2) - 0.5f))};
   Box all{0, 0, 320, 40};
-  struct Head { float x, y, r; int hat; int ramp; };
-  const Head heads[] = {{14, 15, 7, 0, kBrown}, {44, 12, 8, 1, kGrey}, {76, 17, 7, 2, kRed}, {104, 13, 8, 0, kGold},
-                        {138, 11, 8.5f, 3, kGrey}, {170, 16, 7, 0, kBrown}, {200, 12, 8, 2, kPurple}, {232, 14, 7.5f, 1, kGrey},
-                        {262, 17, 7, 0, kGold}, {292, 12, 8, 3, kGrey}, {316, 16, 6, 0, kBrown}};
+  struct Head { float x, y, r; int kind; int ramp; float tone; };
+  // kind: 0 bare head, 1 flat cap, 2 kerchief, 3 bowler hat, 4 bun of hair
+  const Head heads[] = {{12, 16, 8, 0, kBrown, 0.25f},  {42, 13, 9, 1, kGrey, 0.2f},    {72, 17, 8.5f, 2, kRed, 0.22f},
+                        {101, 14, 9, 4, kGold, 0.28f},  {133, 12, 9.5f, 3, kGrey, 0.15f}, {163, 16, 8.5f, 0, kGrey, 0.45f},
+                        {192, 13, 9, 2, kBlue, 0.2f},   {223, 15, 9, 1, kBrown, 0.25f},   {253, 17, 8, 4, kBrown, 0.3f},
+                        {282, 12, 9.5f, 3, kGrey, 0.15f}, {311, 16, 8, 0, kGold, 0.3f}};
   for (const Head& h : heads) {
-    // Shoulders, head, and a rim of light from the screen.
-    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y + h.r + 9, h.r * 2, 8); }, kGrey, 0.02f, 0.22f, 6);
-    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y, h.r * 0.85f, h.r); }, h.hat == 2 ? kRed : h.ramp, 0.03f,
-            0.35f, 4);
-    if (h.hat == 1)
-      FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, h.x, h.y - h.r * 0.9f, h.r * 0.7f, h.r * 0.8f, 1); }, kGrey, 0.02f, 0.3f, 3);
-    if (h.hat == 3)
-      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y - h.r * 0.5f, h.r * 1.3f, 2.5f); }, kGrey, 0.02f, 0.3f, 2);
+    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y + h.r + 10, h.r * 2.1f, 9); }, kGrey, 0.03f, 0.25f, 7);
+    FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, h.x, h.y + h.r, h.r * 0.4f, 4); }, kSkin, 0.08f, 0.25f, 3);
+    Shape head;
+    if (h.kind == 2)
+      head = [&](float x, float y) { return sdf::Union(sdf::Ellipse(x, y, h.x, h.y, h.r * 1.0f, h.r * 1.1f),
+                                                       sdf::Taper(x, y, h.x, h.y + h.r, h.x, h.y + h.r + 5, 2, 4)); };
+    else if (h.kind == 4)
+      head = [&](float x, float y) { return sdf::Smooth(sdf::Ellipse(x, y, h.x, h.y, h.r * 0.9f, h.r), sdf::Circle(x, y, h.x, h.y - h.r, 4), 2); };
+    else
+      head = [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y, h.r * 0.88f, h.r); };
+    FillLit(c, all, head, h.ramp, h.tone * 0.2f, h.tone, h.r * 0.8f, 0.15f, int(h.x));
+    if (h.kind == 1)
+      FillLit(c, all, [&](float x, float y) { return sdf::Cut(sdf::Ellipse(x, y, h.x, h.y - h.r * 0.45f, h.r * 1.05f, h.r * 0.65f),
+                                                              sdf::Rect(x, y, h.x, h.y + h.r * 0.3f, 20, h.r * 0.25f)); }, kGrey, 0.03f, 0.3f, 3);
+    if (h.kind == 3) {
+      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y - h.r * 0.6f, h.r * 0.85f, h.r * 0.75f); }, kGrey, 0.02f, 0.25f, 4);
+      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y - h.r * 0.15f, h.r * 1.3f, 1.8f); }, kGrey, 0.02f, 0.2f, 1.5f);
+    }
+    // The screen's light on the crown of every head: a thin crescent.
+    float top = h.kind == 3 ? h.y - h.r * 1.35f : h.kind == 4 ? h.y - h.r - 4 : h.y - h.r;
     FillFlat(c, all, [&](float x, float y) {
-      return sdf::Cut(sdf::Ellipse(x, y, h.x, h.y, h.r * 0.85f, h.r), sdf::Ellipse(x, y, h.x, h.y + 1.5f, h.r * 0.85f, h.r));
-    }, Ink{kSkin, 0.75f});
+      float crescent = sdf::Cut(sdf::Ellipse(x, y, h.x, top + h.r, h.r * 0.8f, h.r), sdf::Ellipse(x, y, h.x, top + h.r + 1.4f, h.r * 0.8f, h.r));
+      return std::max(crescent, y - (top + h.r * 0.45f));
+    }, Ink{kGold, 0.6f});
   }
   // The row of seat backs in front of them.
   Fill(c, all, [&](float x, float y) {
     float seat = std::fmod(x + 1000, 32.0f);
-    return sdf::Rect(seat, y, 16, 35, 14, 8, 5);
+    return sdf::Rect(seat, y, 16, 36, 14.5f, 8, 5);
   }, [&](float x, float y, float) {
     float fold = 0.5f + 0.5f * std::cos(std::fmod(x + 1000, 32.0f) / 32 * 6.2831853f);
-    return Ink{kRed, Clamp01(0.1f + 0.3f * (1 - fold) + 0.25f * (40 - y) / 12 + 0.08f * (Noise(x * 0.5f, y * 0.5f, 9) - 0.5f))};
+    return Ink{kRed, Clamp01(0.04f + 0.16f * (1 - fold) + 0.22f * Clamp01((33 - y) / 4) + 0.06f * (Noise(x * 0.5f, y * 0.5f, 9) - 0.5f))};
   });
   return Quantize(c);
 }

@@ -1,0 +1,71 @@
+// The cow: a cow at the sauna beside a turning pyramid, flat faces first, then pinecone scales.
+#include "scenes/cow.h"
+
+#include <cmath>
+
+#include "bitmap/bitmap.h"
+#include "driver/assets.h"
+#include "driver/entry.h"
+#include "driver/screen.h"
+#include "driver/timer.h"
+#include "platform/console.h"
+#include "raster/poly.h"
+#include "raster/polytext.h"
+#include "scenes/filters.h"
+#include "scenes/frame.h"
+#include "scenes/scenes.h"
+#include "scenes/sizecheck.h"
+
+void PohjanKulmat(int fr, int x[4], int y[4]) {
+  for (int i = 0; i < 4; i++) {
+    // 3.1415926 is the constant of the turn, not pi: corner 1 lands on column 46, not 45.
+    const double a = ((100 * i + 2 * fr) / 150.0) * 3.1415926;
+    x[i] = 70 + static_cast<int>(std::cos(a) * 50.0);
+    y[i] = 90 + static_cast<int>(std::sin(a) * 20.0);
+  }
+}
+
+int Puoli(int bx, int by, int cx, int cy) {
+  return (bx - kApexX) * (cy - kApexY) - (by - kApexY) * (cx - kApexX);
+}
+
+void LehmaEfu() {
+  SceneBegins("LehmaEfu");
+  Bitmap* leh1 = new Bitmap("LEHMA1.PCX", 0);
+  Bitmap* leh2 = new Bitmap("LEHMA2.PCX", 0);
+  Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
+  NeedPicture(kapy, "KAPY.PCX", 91, 81, 0);  // texels up to column 90 and row 80 are read
+  // The clip window is the one the earlier scenes left: columns 0..319, rows 1..159.
+  for (int fr = 0; fr < 600 && !KeyWaiting(); fr++) {
+    const bool drawn = !NeedSkip();
+    if (drawn) {
+      int x[4], y[4];
+      sauna->Ruudulle(0, 0, puskuri, -1);
+      PohjanKulmat(fr, x, y);
+      (fr <= 299 ? leh1 : leh2)->Ruudulle(0, 0, puskuri, 0);
+      for (int i = 0; i < 3; i++) {
+        if (Puoli(x[i], y[i], x[i + 1], y[i + 1]) <= 0) continue;
+        if (fr <= 299)
+          DrawPoly(kApexX, kApexY, x[i], y[i], x[i + 1], y[i + 1], 10 + 7 * i, puskuri, nullptr, 0,
+                   0, 0);
+        else
+          DrawPolyText(kApexX, kApexY, 50, 10, x[i], y[i], 10, 80, x[i + 1], y[i + 1], 90, 80,
+                       puskuri, kapy, -1, nullptr, 0, 0, 0);
+      }
+      // This scene hands the filters its own frame number, not frameja.
+      LisaaNoiseVert(puskuri, fr);
+      Soft(puskuri, puskuri);
+      LisaaNoise(puskuri, fr);
+      siivu->Ruudulle(0, siivunk, puskuri, 0);
+      Quake(5, fr);
+      SmallPuskuri();
+    }
+    SceneFrame(drawn);
+    WaitOne();
+  }
+  SceneEnds();
+  if (KeyWaiting()) Nappi();  // on Esc the show ends here, without these three deletes
+  delete leh1;
+  delete leh2;
+  delete kapy;
+}

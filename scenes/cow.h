@@ -1,0 +1,17 @@
+// The cow: the scene, and the arithmetic of its turning pyramid.
+#pragma once
+
+// The scene: 600 frames over the sauna, loading LEHMA1.PCX, LEHMA2.PCX and KAPY.PCX itself
+// and freeing them at its end.
+void LehmaEfu();
+
+// The pyramid's apex, fixed on the screen.
+constexpr int kApexX = 70, kApexY = 40;
+
+// The base corners of frame `fr` on the ellipse about (70, 90): corner 3 closes the ring and
+// is computed on its own, so it may lie a pixel from corner 0.
+void PohjanKulmat(int fr, int x[4], int y[4]);
+
+// The facing test of the face apex, B, C: the z of (B - apex) x (C - apex). A face is drawn
+// only when it is positive (0 is edge-on).
+int Puoli(int bx, int by, int cx, int cy);

@@ -1,0 +1,15 @@
+// The father's journey: the scene, and the motion and corner arithmetic of its two figures.
+#pragma once
+
+// The scene: 250 frames, fr = -30 to 219; the father walks, the machine hovers, then is flung.
+void FaijanMatka();
+
+// The motion of frame `fr`, run on every frame, drawn or skipped. faija and kone are the
+// father's and the machine's centre column, centre row and angle (1/256 turn); tky and sy the
+// machine's row and vertical speed in 1/256 pixel, set at frame 120. Up to frame 119 everything
+// follows from fr; from 120 on it moves on from the values of the frame before.
+void FaijanLiike(int fr, int faija[3], int kone[3], int& tky, int& sy);
+
+// Turns the corners (xt, yt), given relative to a figure's centre, by `kulma` (1/256 turn, a
+// half turn added) and places them around the centre (kx, ky), truncating toward zero.
+void KaannaKulmat(int xt[4], int yt[4], int kulma, int kx, int ky);

@@ -1,0 +1,105 @@
+// The cow: the pyramid's corners and facing test, and the scene's own pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "bitmap/bitmap.h"
+#include "driver/screen.h"
+#include "scene_pacing.h"
+#include "scenes/cow.h"
+#include "scenes/sizecheck.h"
+
+namespace {
+
+TEST(CowCorners, FirstFrame) {
+  int x[4], y[4];
+  PohjanKulmat(0, x, y);
+  // 3.1415926 is short of pi: corner 3 closes the ring a pixel left of corner 0.
+  const int ex[4] = {120, 46, 45, 119}, ey[4] = {90, 107, 73, 90};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(x[i], ex[i]) << "corner " << i;
+    EXPECT_EQ(y[i], ey[i]) << "corner " << i;
+  }
+  EXPECT_GT(Puoli(x[0], y[0], x[1], y[1]), 0) << "face 0 faces the viewer";
+  EXPECT_GT(Puoli(x[1], y[1], x[2], y[2]), 0) << "face 1 faces the viewer";
+  EXPECT_LE(Puoli(x[2], y[2], x[3], y[3]), 0) << "face 2 is turned away";
+}
+
+TEST(CowCorners, StayOnTheEllipseInsideTheWindow) {
+  for (int fr = 0; fr < 600; fr++) {
+    int x[4], y[4];
+    PohjanKulmat(fr, x, y);
+    for (int i = 0; i < 4; i++) {
+      ASSERT_GE(x[i], 20) << fr;
+      ASSERT_LE(x[i], 120) << fr;
+      ASSERT_GE(y[i], 70) << fr;
+      ASSERT_LE(y[i], 110) << fr;
+    }
+    // At most two of the three faces look at the viewer, and at least one does.
+    int facing = 0;
+    for (int i = 0; i < 3; i++) facing += Puoli(x[i], y[i], x[i + 1], y[i + 1]) > 0;
+    ASSERT_GE(facing, 1) << fr;
+    ASSERT_LE(facing, 2) << fr;
+  }
+}
+
+TEST(CowFacing, EdgeOnIsNotDrawn) {
+  // B and C on one line through the apex: the face is seen edge-on, the value is 0.
+  EXPECT_EQ(Puoli(80, 60, 90, 80), 0);
+  EXPECT_GT(Puoli(120, 90, 46, 107), 0);
+  EXPECT_LT(Puoli(46, 107, 120, 90), 0) << "the other winding faces away";
+}
+
+// The scene loads its three pictures and frees them, on a schedule where every frame is late
+// (nothing else is needed then). Runs in the data folder when the data set is there.
+TEST(CowScene, LoadsAndFreesItsPictures) {
+  const std::filesystem::path data = HUMPPA_DATA_DIR;
+  if (!std::filesystem::exists(data / "LEHMA1.PCX")) GTEST_SKIP() << "no data set in " << data;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(data);
+  std::vector<std::uint8_t> frame(64000, 0xAB);
+  puskuri = frame.data();
+  machine.keys.clear();
+  for (const bool key : {false, true}) {
+    FallBehind();
+    if (key) PressKey();
+    const std::int32_t reserved = BytesReserved;
+    ResetRandom();
+    LehmaEfu();
+    EXPECT_EQ(BytesReserved, reserved) << (key ? "ended by a key" : "run through");
+    EXPECT_GT(LargestReserved, reserved) << "the pictures were loaded";
+    EXPECT_EQ(frameja, key ? 1000 : 1600);
+    EXPECT_EQ(DrawsMade(100), 0);
+    EXPECT_TRUE(machine.keys.empty());
+  }
+  EXPECT_EQ(frame, std::vector<std::uint8_t>(64000, 0xAB));
+  puskuri = nullptr;
+  std::filesystem::current_path(before);
+}
+
+TEST(CowScene, MissingPictureStopsBeforeTheFirstFrame) {
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "humppa-cow-empty";
+  std::filesystem::create_directories(empty);
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(empty);
+        LehmaEfu();
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+TEST(CowScene, TextureTooSmallStopsWithAPlainLine) {
+  Bitmap small;
+  small.w = 90;
+  small.h = 81;
+  EXPECT_EXIT(NeedPicture(&small, "KAPY.PCX", 91, 81, 0), ::testing::ExitedWithCode(1),
+              "KAPY.PCX is 90 x 81 pixels, too small");
+  small.w = 91;
+  NeedPicture(&small, "KAPY.PCX", 91, 81, 0);  // big enough: returns
+}
+
+}  // namespace
