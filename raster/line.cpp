@@ -82,25 +82,25 @@ void MixPixel(std::uint8_t* pusk, int off, int R, int G, int B, int lineWeight, 
 
 void Line(int x1, int y1, int x2, int y2, std::uint8_t vari, std::uint8_t* pusk,
           std::int32_t* zbuff, std::int32_t syv1, std::int32_t syv2) {
-  raster::CheckWindow();
+  rasterize::CheckWindow();
   if (x1 == x2 && y1 == y2) {
     if (!Inside(x2, y2)) return;
     const int off = x2 + y2 * LEVX;
-    if (zbuff == nullptr || raster::DepthPasses(&zbuff[off], raster::Mean(syv1, syv2)))
+    if (zbuff == nullptr || rasterize::DepthPasses(&zbuff[off], rasterize::Mean(syv1, syv2)))
       pusk[off] = vari;
     return;
   }
   Walk w(x1, y1, x2, y2);
   if (w.swapped) std::swap(syv1, syv2);
-  const std::int32_t range = raster::Sub(syv2, syv1);
+  const std::int32_t range = rasterize::Sub(syv2, syv1);
   for (int k = 0; k <= w.n; ++k, w.StepMajor()) {
     w.Minor(k);
     if (!Inside(w.x, w.y)) continue;
     const int off = w.x + w.y * LEVX;
     if (zbuff != nullptr) {
       // Computed afresh for every pixel: no running sum.
-      const std::int32_t z = raster::Add(syv1, raster::Div(raster::Mul(k, range), w.n));
-      if (!raster::DepthPasses(&zbuff[off], z)) continue;
+      const std::int32_t z = rasterize::Add(syv1, rasterize::Div(rasterize::Mul(k, range), w.n));
+      if (!rasterize::DepthPasses(&zbuff[off], z)) continue;
     }
     pusk[off] = vari;
   }
@@ -108,7 +108,7 @@ void Line(int x1, int y1, int x2, int y2, std::uint8_t vari, std::uint8_t* pusk,
 
 void SmoothLine(int x1, int y1, int x2, int y2, int R, int G, int B,
                 const std::uint8_t* antialia, const std::uint8_t* pal, std::uint8_t* pusk) {
-  raster::CheckWindow();
+  rasterize::CheckWindow();
   if (x1 == x2 && y1 == y2) {
     if (!Inside(x2, y2)) return;
     // The packed sum is taken to 16 bits; the components are not limited here.

@@ -26,7 +26,7 @@ void CountBasicLights() {
 
 namespace {
 
-using namespace raster;
+using namespace rasterize;
 
 std::int32_t LitIndex(std::int32_t intensity, std::uint8_t texel) {
   RASTER_ASSERT(intensity >= 0 && intensity <= 255);

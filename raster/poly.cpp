@@ -10,7 +10,7 @@
 void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
               std::int32_t y3, std::uint8_t color, std::uint8_t* where, std::int32_t* zbuff,
               std::int32_t z1, std::int32_t z2, std::int32_t z3) {
-  using namespace raster;
+  using namespace rasterize;
   CheckWindow();
   const bool depth = zbuff != nullptr;
   ScanTriangle<1>({y1, z1, {x1}}, {y2, z2, {x2}}, {y3, z3, {x3}}, depth, 0,

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace raster;
+using namespace rasterize;
 
 enum class Fill { Copy, Transparent, Depth };
 

@@ -28,7 +28,7 @@ extern int* antiuse;
 // Debug-build checks of the caller's contract (texture reads, the clip window, table indices).
 #define RASTER_ASSERT(cond) assert(cond)
 
-namespace raster {
+namespace rasterize {
 
 // Signed 32-bit arithmetic with two's-complement wrap-around: the fillers' edge and depth sums
 // wrap as 32-bit values do, where a plain int32_t overflow would be undefined behaviour.
@@ -78,4 +78,4 @@ struct Texels {
   }
 };
 
-}  // namespace raster
+}  // namespace rasterize

@@ -11,7 +11,7 @@
 // much as a short span.
 #define RASTER_INLINE __attribute__((always_inline))
 
-namespace raster {
+namespace rasterize {
 
 // A vertex: its row, its depth and N quantities carried along the edges, in whole units
 // (q[0] the screen column, then texture coordinates, colour or intensity).
@@ -140,4 +140,4 @@ RASTER_INLINE inline void ForEachDepth(std::int32_t zA, std::int32_t zB, std::in
   }
 }
 
-}  // namespace raster
+}  // namespace rasterize

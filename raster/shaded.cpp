@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace raster;
+using namespace rasterize;
 
 template <bool depth>
 void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t hc1,
