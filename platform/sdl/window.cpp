@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -23,7 +25,16 @@
 namespace {
 
 constexpr int kAudioRate = 48000;
-std::atomic<int> quitStatus{-1};  // set by Ctrl-C (130), a kill (143) or the close button (0)
+std::atomic<int> quitStatus{-1};
+Uint32 tickEvent = 0;  // an event of our own that wakes the main flow at every tick
+
+void WakeMainFlow() {
+  if (!tickEvent) return;
+  SDL_Event e{};
+  e.type = tickEvent;
+  SDL_PushEvent(&e);
+}
+  // set by Ctrl-C (130), a kill (143) or the close button (0)
 
 void OnInterrupt(int signal) { quitStatus = 128 + signal; }
 
@@ -57,8 +68,11 @@ private:
   void KeyDown(const SDL_KeyboardEvent& key);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The window's surface and where the 4:3 picture sits in it; the scaling maps are made
+  // again whenever the window's size changes.
+  int surfaceW_ = 0, surfaceH_ = 0;
+  SDL_Rect view_{};
+  std::vector<int> columnOf_, rowOf_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
   SDL_AudioDeviceID audio_ = 0;
   bool dirty_ = true;
@@ -81,23 +95,21 @@ private:
 
 bool WindowBackend::Open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface straight on the display (XShm), not through an OpenGL texture: with
+  // no graphics card, as under Xvfb, that path runs a shader compiler and many threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "humppa: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
   window_ = SDL_CreateWindow("humppa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
-  if (!texture_) {
+                             SDL_WINDOW_RESIZABLE);
+  tickEvent = SDL_RegisterEvents(1);
+  if (tickEvent == static_cast<Uint32>(-1)) tickEvent = 0;
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
     std::fprintf(stderr, "humppa: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  // Every mode is 400 scan lines shown at 4:3, letterboxed in whatever the window's shape is.
-  SDL_RenderSetLogicalSize(renderer_, 640, 480);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshHz_ = mode.refresh_rate;
 
@@ -135,6 +147,7 @@ void WindowBackend::Mix(std::int16_t* out, int frames) {
     nextTickMilli_ += framesPerTickMilli_;
     ticks_++;
     if (callback_) callback_();
+    WakeMainFlow();
   }
 }
 
@@ -146,6 +159,7 @@ void WindowBackend::SteadyTicks() {
     next += tickPeriod_;
     ticks_++;
     if (callback_) callback_();
+    WakeMainFlow();
   }
 }
 
@@ -190,15 +204,82 @@ void WindowBackend::StopSound() {
   SDL_UnlockAudioDevice(audio_);
 }
 
+// Scales the 640 x 400 screen into the window's surface by nearest neighbour, 4:3 and
+// letterboxed. Drawing into the surface ourselves keeps the cost to one pass over the
+// window's pixels, with no graphics driver in between.
 void WindowBackend::Present() {
-  RenderScreen(machine, pixels_.data());
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
   dirty_ = false;
   lastRefresh_ = Clock::now();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (surface->w != surfaceW_ || surface->h != surfaceH_) {
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+    int w = surfaceW_, h = surfaceH_;
+    if (w * 3 > h * 4)
+      w = h * 4 / 3;
+    else
+      h = w * 3 / 4;
+    view_ = {(surfaceW_ - w) / 2, (surfaceH_ - h) / 2, std::max(w, 1), std::max(h, 1)};
+    columnOf_.resize(view_.w);
+    rowOf_.resize(view_.h);
+    for (int x = 0; x < view_.w; x++) columnOf_[x] = x * kScreenWidth / view_.w;
+    for (int y = 0; y < view_.h; y++) rowOf_[y] = y * kScreenHeight / view_.h;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+  if (!direct) {
+    // An unusual window format: let SDL convert and scale.
+    RenderScreen(machine, pixels_.data());
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kScreenWidth, kScreenHeight, 32,
+                                                             kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+    if (source) {
+      SDL_BlitScaled(source, nullptr, surface, &view_);
+      SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + (view_.y + y) * surface->pitch) + view_.x; };
+  if (machine.mode == MODE_13H) {
+    // Mode 13h straight from the frame through the DAC: each of the 400 scan lines shows one
+    // of the 200 rows twice, each pixel two columns wide.
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; i++) {
+      auto full = [](int c) { return static_cast<std::uint32_t>((c << 2) | (c >> 4)); };
+      colours[i] = full(machine.dac[3 * i]) << 16 | full(machine.dac[3 * i + 1]) << 8 | full(machine.dac[3 * i + 2]);
+    }
+    int lastSource = -1;
+    for (int y = 0; y < view_.h; y++) {
+      const int sourceRow = rowOf_[y] / 2;
+      std::uint32_t* row = rowAt(y);
+      if (sourceRow == lastSource) {
+        std::memcpy(row, rowAt(y - 1), view_.w * sizeof *row);
+        continue;
+      }
+      const std::uint8_t* source = machine.frame + sourceRow * 320;
+      for (int x = 0; x < view_.w; x++) row[x] = colours[source[columnOf_[x] / 2]];
+      lastSource = sourceRow;
+    }
+  } else {
+    RenderScreen(machine, pixels_.data());
+    int lastSource = -1;
+    for (int y = 0; y < view_.h; y++) {
+      std::uint32_t* row = rowAt(y);
+      if (rowOf_[y] == lastSource) {
+        std::memcpy(row, rowAt(y - 1), view_.w * sizeof *row);
+        continue;
+      }
+      const std::uint32_t* source = pixels_.data() + rowOf_[y] * kScreenWidth;
+      for (int x = 0; x < view_.w; x++) row[x] = source[columnOf_[x]];
+      lastSource = rowOf_[y];
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
 }
 
 void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
@@ -266,9 +347,15 @@ void WindowBackend::CheckQuit() {
 void WindowBackend::Poll() { PumpEvents(); }
 
 void WindowBackend::SleepUntilNextTick() {
-  // Sleep in short steps: the tick comes from another thread, and a key or the close button
-  // should be seen within a few milliseconds.
-  SDL_WaitEventTimeout(nullptr, 4);
+  // Every tick posts an event, so the main flow sleeps until the tick, a key, the close
+  // button, or the next refresh when the screen has changed.
+  int timeout = 50;
+  if (dirty_) {
+    const auto due = lastRefresh_ + std::chrono::microseconds(1000000 / refreshHz_);
+    timeout = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count());
+    timeout = std::clamp(timeout, 0, 50);
+  }
+  SDL_WaitEventTimeout(nullptr, timeout);
 }
 
 void WindowBackend::Idle() {
@@ -318,11 +405,7 @@ void WindowBackend::Finish(int) {
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
   }
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
   SDL_Quit();
 }
