@@ -167,6 +167,34 @@ TEST_F(ShadedTest, LitSpansSelectTableEntries) {
   EXPECT_EQ((3 << 8) + 200, 968);
 }
 
+// A lone lit pixel takes the floor of the mean intensity, limited to 0..255.
+TEST_F(ShadedTest, LonePixelIntensityIsLimited) {
+  LitTables tb;
+  Texture tex(1, 1);
+  tex.at(0, 0) = 200;
+  struct Case {
+    const char* name;
+    std::int32_t hc1, hc2;
+    int intensity;
+  };
+  const std::vector<Case> cases = {{"mean of 3 and 6", 3 * F, 6 * F, 4},
+                                   {"above 255", 300 * F, 280 * F, 255},
+                                   {"below 0", -5 * F, -1 * F, 0}};
+  for (const Case& c : cases) {
+    for (bool depth : {false, true}) {
+      Canvas cv(1, -10);
+      if (depth)
+        thlineGZ(2, 2, 0, 0, 0, 0, 0, cv.pix(), tex.bmp.buf, 1, nullptr, c.hc1, c.hc2, nullptr,
+                 cv.z(), 0, 0, tb.precalc.data(), nullptr);
+      else
+        thlineG(2, 2, 0, 0, 0, 0, 0, cv.pix(), tex.bmp.buf, 1, nullptr, c.hc1, c.hc2, nullptr,
+                tb.precalc.data());
+      EXPECT_EQ(cv.at(2, 0), tb.precalc[(c.intensity << 8) + 200])
+          << c.name << (depth ? " with depth" : "");
+    }
+  }
+}
+
 TEST_F(ShadedTest, LitSpanClippedAsUnclipped) {
   LitTables tb;
   Texture tex(64, 2);
