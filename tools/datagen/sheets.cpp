@@ -74,8 +74,8 @@ void Musician(Canvas& c, int ox, int oy, float open) {
 void Notes(Canvas& c, int ox, int oy, int kind) {
   Box b{ox, oy, ox + 30, oy + 10};
   auto note = [&](float x0, float y0) {
-    FillLit(c, b, [&](float x, float y) { return sdf::Ellipse(x, y, ox + x0, oy + y0, 2.1f, 1.5f); }, kGold, 0.3f, 1.0f, 1.5f);
-    FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, ox + x0 + 1.6f, oy + y0, ox + x0 + 1.6f, oy + y0 - 6.5f, 0.5f); },
+    FillLit(c, b, [&](float x, float y) { return sdf::Ellipse(x, y, ox + x0, oy + y0, 2.6f, 1.9f); }, kGold, 0.3f, 1.0f, 1.8f);
+    FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, ox + x0 + 2.0f, oy + y0, ox + x0 + 2.0f, oy + y0 - 7.0f, 0.7f); },
              Ink{kGold, 0.6f});
   };
   const float spots[6][4] = {{5, 8, 13, 6}, {8, 7, 20, 8}, {4, 8, 24, 7}, {12, 7, 0, 0}, {6, 6, 16, 8}, {20, 8, 9, 7}};
@@ -84,12 +84,12 @@ void Notes(Canvas& c, int ox, int oy, int kind) {
     note(spots[kind][2], spots[kind][3]);
     if (kind % 2 == 0)
       FillFlat(c, b, [&](float x, float y) {
-        return sdf::Segment(x, y, ox + spots[kind][0] + 1.6f, oy + spots[kind][1] - 6.5f, ox + spots[kind][2] + 1.6f,
-                            oy + spots[kind][3] - 6.5f, 0.8f);
+        return sdf::Segment(x, y, ox + spots[kind][0] + 2.0f, oy + spots[kind][1] - 7.0f, ox + spots[kind][2] + 2.0f,
+                            oy + spots[kind][3] - 7.0f, 1.0f);
       }, Ink{kGold, 0.7f});
     else
       FillFlat(c, b, [&](float x, float y) {
-        return sdf::Segment(x, y, ox + spots[kind][2] + 1.6f, oy + spots[kind][3] - 6.5f, ox + spots[kind][2] + 4, oy + spots[kind][3] - 4, 0.6f);
+        return sdf::Segment(x, y, ox + spots[kind][2] + 2.0f, oy + spots[kind][3] - 7.0f, ox + spots[kind][2] + 4.5f, oy + spots[kind][3] - 4, 0.8f);
       }, Ink{kGold, 0.7f});
   }
 }
@@ -134,7 +134,7 @@ Image PaintFaija() {
   Canvas c(144, 88);
   // The father, 60 x 80: walking to the right, in cap and coat, feet at the bottom.
   Person father;
-  father.x = 30, father.y = 79.5f, father.scale = 0.76f;
+  father.x = 30, father.y = 79.5f, father.scale = 0.69f;
   father.stride = 5, father.face_turn = 0.6f;
   father.left_elbow[0] = -8, father.left_elbow[1] = 14, father.left_hand[0] = -12, father.left_hand[1] = 28;
   father.right_elbow[0] = 10, father.right_elbow[1] = 12, father.right_hand[0] = 18, father.right_hand[1] = 22;
@@ -263,29 +263,34 @@ Image PaintKuplat() {
       {5, 1, 116, 48, 0.0f, 1.0f, "Soitellaan humppaa!|(Let's play humppa!)"},
       {10, 55, 137, 104, 1.0f, 0.0f, "Ammuu! What l\xC3\xB6yly!|I am a new cow."},
       {19, 114, 57, 140, 0.45f, 1.0f, "Buu!"},
-      {75, 116, 140, 140, 0.5f, 1.0f, "Paina|nappia!"},
+      {75, 116, 140, 140, 0.5f, 1.0f, "Hienoa!"},
       {13, 150, 128, 193, 0.0f, 0.0f, "Behold: my machine|of forty lamps!"},
-      {146, 154, 219, 185, 1.0f, 0.0f, "Does it|fly?"},
-      {241, 155, 301, 183, 0.0f, 0.0f, "No. It|humppas."},
+      {146, 154, 219, 185, 1.0f, 0.0f, "Does it fly?"},
+      {241, 155, 301, 183, 0.0f, 0.0f, "No. Humppa!"},
       {145, 3, 263, 56, 1.0f, 0.0f, "Thus, and thus!|So speaks a Finn|without a word."},
-      {158, 58, 238, 91, 1.0f, 0.0f, "Get it?|No?"},
+      {158, 58, 238, 91, 1.0f, 0.0f, "Get it? No?"},
       {160, 98, 285, 145, 0.0f, 1.0f, "That was all, folks!|Kiitos & humppaa!"},
   };
   Canvas c(302, 194);
   for (const Bubble& b : kBubbles) {
     float w = b.x2 - b.x1 + 1, h = b.y2 - b.y1 + 1;
-    float tail = std::min(10.0f, h * 0.28f);
-    // The body leaves room for the tail on the side the tail points to.
-    float bx0 = b.x1 + (b.tx == 0 ? tail * 0.6f : 0.5f), bx1 = b.x2 + 1 - (b.tx == 1 ? tail * 0.6f : 0.5f);
+    // The body leaves room for the tail above or below it; the tail is a wedge from the body's
+    // edge to the tip, which lies in the corner (or edge) of the rectangle nearest the speaker.
+    float tail = std::min(11.0f, h * 0.32f);
+    float bx0 = b.x1 + 0.5f, bx1 = b.x2 + 0.5f;
     float by0 = b.y1 + (b.ty == 0 ? tail : 0.5f), by1 = b.y2 + 1 - (b.ty == 1 ? tail : 0.5f);
     float cx = (bx0 + bx1) / 2, cy = (by0 + by1) / 2, hw = (bx1 - bx0) / 2, hh = (by1 - by0) / 2;
-    float tipx = b.x1 + 0.8f + b.tx * (w - 1.6f), tipy = b.y1 + 0.8f + b.ty * (h - 1.6f);
-    float basex = std::clamp(tipx, cx - hw * 0.6f, cx + hw * 0.6f), basey = cy;
-    float spread = std::min(hw, hh) * 0.45f;
+    float tipx = b.x1 + 1.2f + b.tx * (w - 2.4f), tipy = b.y1 + 1.2f + b.ty * (h - 2.4f);
+    float edge = b.ty == 0 ? by0 + 4 : by1 - 4;
+    float basex = std::clamp(tipx, cx - hw + 14, cx + hw - 14);
+    basex += (cx - basex) * 0.15f;
+    float spread = std::min(6.5f, hw * 0.25f);
+    float nx = tipx - basex, ny = tipy - edge, nl = std::sqrt(nx * nx + ny * ny);
+    nx /= nl, ny /= nl;  // the wedge's base stands across its direction
     auto shape = [&](float x, float y) {
       float body = sdf::Rect(x, y, cx, cy, hw, hh, std::min(hh, 9.0f));
-      float pts[] = {basex - spread, basey, basex + spread, basey, tipx, tipy};
-      return sdf::Union(body, sdf::Polygon(x, y, pts, 3));
+      float pts[] = {basex - ny * spread, edge + nx * spread, basex + ny * spread, edge - nx * spread, tipx, tipy};
+      return sdf::Union(body, sdf::Polygon(x, y, pts, 3) + 0.3f);
     };
     Box box{b.x1, b.y1, b.x2 + 1, b.y2 + 1};
     FillFlat(c, box, shape, Ink{kGrey, 0.04f});
