@@ -124,9 +124,9 @@ Image PaintKone() {
   FillLit(c, all, [&](float x, float y) { return sdf::Segment(x, y, 238, 130, 228, 100, 2); }, kFilm, 0.2f, 0.9f, 2);
   FillLit(c, all, [&](float x, float y) { return sdf::Circle(x, y, 228, 99, 4.5f); }, kFilm, 0.05f, 0.7f, 4);
   FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 240, 130, 4, 6, 1); }, kFilm, 0.1f, 0.6f, 3);
-  Lettering plate = Letter("C059-Bold.otf", 8, "HUMPPA-KONE");
-  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 283, 136, plate.w / 2.0f + 4, 5.5f, 1.5f); }, kFilm, 0.5f, 1.0f, 3);
-  Stamp(c, plate, 283 - plate.w / 2, 136 - plate.h / 2, Ink{kFilm, 0.05f});
+  Lettering plate = Letter("C059-Bold.otf", 6.5f, "HUMPPA-KONE");
+  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 280, 136, plate.w / 2.0f + 3, 5, 1.5f); }, kFilm, 0.5f, 1.0f, 3);
+  Stamp(c, plate, 280 - plate.w / 2, 136 - plate.h / 2, Ink{kFilm, 0.05f});
   return Quantize(c, 0, 31);
 }
 
@@ -176,13 +176,21 @@ Image PaintRuma() {
   // the eyes and through the gaping mouth.
   Canvas c(320, 200);
   Box all{0, 0, 320, 200};
-  // The frame: ornate, carved, everything outside the oval.
+  // The frame: a gilt oval moulding (two rounded ridges and a row of beads between them) on a
+  // dark papered wall; everything outside the oval is opaque.
   Fill(c, all, [&](float x, float y) { return -sdf::Ellipse(x, y, 160, 80, 150, 76); }, [&](float x, float y, float d) {
-    float a = std::atan2(y - 80, x - 160);
-    float carving = 0.5f + 0.5f * std::sin(a * 36) * std::sin(d * 0.6f);
-    return Ink{kFilm, Clamp01(0.25f + 0.3f * carving + 0.1f * Fbm(x * 0.05f, y * 0.05f, 121, 3) - 0.01f * std::max(0.0f, -d - 6))};
+    float out = -d;  // pixels outside the opening
+    if (out > 16) {
+      float damask = SmoothStep(0.55f, 0.65f, Noise(std::fmod(x, 20.0f) * 0.25f, std::fmod(y, 20.0f) * 0.25f, 124));
+      return Ink{kFilm, Clamp01(0.1f + 0.06f * damask + 0.04f * (Fbm(x * 0.05f, y * 0.05f, 121, 3) - 0.5f))};
+    }
+    float ridge = std::max(std::cos((out - 3.5f) / 3.5f * 1.5707963f), 0.0f) * (out < 7 ? 1.0f : 0.0f);
+    float ridge2 = std::max(std::cos((out - 13) / 3 * 1.5707963f), 0.0f) * (out > 10 ? 1.0f : 0.0f);
+    float a = std::atan2((y - 80) / 76, (x - 160) / 150);
+    float bead = out > 7 && out < 10 ? std::max(0.0f, std::cos(a * 48)) : 0.0f;
+    float lit = 0.75f - 0.25f * std::sin(a + 0.8f);  // the upper left of the moulding catches the light
+    return Ink{kFilm, Clamp01(0.2f + (0.55f * std::max({ridge, ridge2, bead * 0.8f})) * lit)};
   });
-  FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Ellipse(x, y, 160, 80, 150, 76)) - 1.6f; }, Ink{kFilm, 0.9f});
   // The head: a lumpy egg with big ears, a bulbous nose and stubble.
   auto head = [&](float x, float y) {
     float skull = sdf::Ellipse(x, y, 160, 80, 52, 62);

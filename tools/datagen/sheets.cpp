@@ -40,34 +40,59 @@ void FlyingMachine(Canvas& c, float cx, float cy, float s) {
   FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, cx + 23 * s, cy + 11 * s, 2.5f * s); }, kFilm, 0.4f, 1.0f, 2 * s);
 }
 
-// The accordion player, 40 x 20, seated, bellows open by `open` (0..1).
+// The accordion player, 40 x 20, seated on a stool and facing right; the bellows open by
+// `open` (0..1), and he leans back a little as they open.
 void Musician(Canvas& c, int ox, int oy, float open) {
-  auto S = [&](float v) { return v; };
   Box b{ox, oy, ox + 40, oy + 20};
-  // Stool and legs.
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + 9, oy + 17.5f, 6, 1.4f, 0.8f); }, kBrown, 0.2f, 0.7f, 2);
-  FillLit(c, b, [&](float x, float y) { return sdf::Segment(x, y, ox + 11, oy + 15, ox + 19, oy + 19, 1.6f); }, kBlue, 0.1f, 0.45f, 2);
+  auto at = [&](float x, float y) { return std::pair<float, float>{ox + x, oy + y}; };
+  float lean = -0.8f * open;
+  auto outline = [&](Shape f) { FillFlat(c, b, [&](float x, float y) { return f(x, y) - 0.9f; }, Ink{kGrey, 0.03f}); };
+  auto part = [&](Shape f, int ramp, float lo, float hi, float depth) {
+    outline(f);
+    FillLit(c, b, f, ramp, lo, hi, depth);
+  };
+  auto cap = [](float ax, float ay, float bx, float by, float ra, float rb) {
+    return Shape([=](float x, float y) { return sdf::Taper(x, y, ax, ay, bx, by, ra, rb); });
+  };
+  auto [sx, sy] = at(9, 15);
+  // Stool.
+  part([=](float x, float y) { return sdf::Rect(x, y, sx + 1, sy + 0.5f, 5, 0.9f, 0.4f); }, kBrown, 0.2f, 0.75f, 1.5f);
+  for (float lx : {-3.0f, 5.0f}) part(cap(sx + lx, sy + 1, sx + lx, oy + 19.5f, 0.6f, 0.6f), kBrown, 0.1f, 0.5f, 1);
+  // Legs: thigh forward, shin down, a black shoe.
+  part(cap(ox + 10, oy + 14, ox + 16, oy + 14.3f, 2.2f, 1.8f), kBlue, 0.08f, 0.5f, 2);
+  part(cap(ox + 16, oy + 14.3f, ox + 16.5f, oy + 18.6f, 1.7f, 1.4f), kBlue, 0.08f, 0.5f, 2);
+  part([=](float x, float y) { return sdf::Ellipse(x, y, ox + 17.8f, oy + 19, 2, 1); }, kGrey, 0.02f, 0.3f, 1);
   // Body and head.
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + 10, oy + 11, 4, 5, 2); }, kBlue, 0.15f, 0.6f, 3);
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + 10.5f, oy + 3.8f, 3.2f); }, kSkin, 0.3f, 0.95f, 3);
-  FillLit(c, b, [&](float x, float y) { return sdf::Cut(sdf::Circle(x, y, ox + 10.5f, oy + 3.2f, 3.6f), sdf::Rect(x, y, ox + 10.5f, oy + 5.5f, 5, 2.5f)); },
-          kRed, 0.2f, 0.7f, 2);
-  FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + 12.3f, oy + 3.8f, 0.6f); }, Ink{kGrey, 0.05f});
-  // The accordion: two red-brown end boxes and pleated bellows between them.
-  float left = 14, right = 14 + 6 + 12 * open;
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + left, oy + 11, 2, 5, 0.8f); }, kRed, 0.2f, 0.85f, 2);
-  Fill(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + (left + right) / 2, oy + 11, (right - left) / 2 - 1.5f, 4.3f, 0.5f); },
+  part(cap(ox + 9.5f + lean, oy + 8, ox + 10, oy + 13.5f, 3.2f, 3), kBlue, 0.1f, 0.6f, 3);
+  float hx = ox + 10.2f + lean * 1.5f, hy = oy + 4.0f;
+  part([=](float x, float y) { return sdf::Circle(x, y, hx, hy, 3.1f); }, kSkin, 0.35f, 0.95f, 3);
+  FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, hx + 1.6f, hy + 0.2f, 0.6f); }, Ink{kGrey, 0.03f});
+  FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, hx + 1.0f, hy + 1.9f, hx + 3.2f, hy + 1.6f, 0.6f); }, Ink{kBrown, 0.1f});
+  FillLit(c, b, [&](float x, float y) { return sdf::Cut(sdf::Circle(x, y, hx, hy - 0.9f, 3.3f), sdf::Rect(x, y, hx, hy + 1.4f, 5, 2.6f)); },
+          kRed, 0.2f, 0.75f, 2);
+  FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, hx, hy - 1.2f, hx + 4.4f, hy - 1.0f, 0.55f); }, Ink{kRed, 0.15f});
+  float left = 14.5f + lean, right = 20 + 13 * open;
+  // The accordion: a keyboard end by his chest, pleated bellows, and the bass end held out.
+  part([=](float x, float y) { return sdf::Rect(x, y, ox + left, oy + 11, 1.8f, 4.6f, 0.6f); }, kRed, 0.2f, 0.85f, 2);
+  for (int k = 0; k < 4; ++k)
+    FillFlat(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + left + 0.4f, oy + 7.6f + k * 2.1f, 0.9f, 0.6f); }, Ink{kGrey, 0.95f});
+  // The far arm reaches behind the bellows to the bass end.
+  part(cap(ox + 10.5f + lean, oy + 8.5f, ox + right - 0.5f, oy + 11.5f, 1.2f, 1), kBlue, 0.1f, 0.6f, 1);
+  int pleats = 3 + int(open * 5);
+  float bw = right - left - 3.6f;
+  Fill(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + (left + right) / 2, oy + 11, bw / 2, 4.1f - 0.4f * open, 0.3f); },
        [&](float x, float, float) {
-         float pleat = 0.5f + 0.5f * std::cos((x - ox - left) * 3.14159265f / (1 + open));
-         return Ink{kGold, 0.25f + 0.6f * pleat};
+         float ph = (x - ox - left - 1.8f) / bw * pleats;
+         float fold = std::fabs(ph - std::floor(ph) - 0.5f) * 2;  // 0 at a fold's ridge, 1 in its valley
+         return Ink{kGold, 0.2f + 0.7f * (1 - fold)};
        });
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + right, oy + 11, 2, 5, 0.8f); }, kRed, 0.2f, 0.85f, 2);
+  part([=](float x, float y) { return sdf::Rect(x, y, ox + right, oy + 11, 1.8f, 4.6f, 0.6f); }, kRed, 0.2f, 0.85f, 2);
   for (int k = 0; k < 3; ++k)
-    FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + right + 0.3f, oy + 8 + k * 2.5f, 0.55f); }, Ink{kGrey, 0.95f});
-  // Hands on the ends.
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + left - 1, oy + 12, 1.4f); }, kSkin, 0.4f, 0.95f, 1.4f);
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + right + 1.5f, oy + 12, 1.4f); }, kSkin, 0.4f, 0.95f, 1.4f);
-  (void)S;
+    FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + right + 0.2f, oy + 8.5f + k * 2.3f, 0.55f); }, Ink{kGrey, 0.95f});
+  // The near arm to the keyboard end, and the two hands.
+  part(cap(ox + 10 + lean, oy + 8.5f, ox + left - 0.8f, oy + 12, 1.2f, 1), kBlue, 0.1f, 0.6f, 1);
+  part([=](float x, float y) { return sdf::Circle(x, y, ox + left - 0.8f, oy + 12, 1.2f); }, kSkin, 0.4f, 0.95f, 1);
+  part([=](float x, float y) { return sdf::Circle(x, y, ox + right - 0.3f, oy + 11.5f, 1.2f); }, kSkin, 0.4f, 0.95f, 1);
 }
 
 // A musical note (or two beamed) in gold, inside 30 x 10 at (ox, oy).
