@@ -54,8 +54,8 @@ Outcome Play(const std::string& options) {
   if (!mkdtemp(dir)) return {};
   const std::string trace = std::string(dir) + "/trace.txt";
   const std::string out = std::string(dir) + "/out.txt";
-  // A run that stops advancing is cut after a minute (status 124 from timeout).
-  const std::string command = "timeout 60 " + std::string(HUMPPA_RUNNER) + " --data " + HUMPPA_DATA_DIR +
+  // A run that stops advancing is cut after 30 seconds (status 124 from timeout).
+  const std::string command = "timeout 30 " + std::string(HUMPPA_RUNNER) + " --data " + HUMPPA_DATA_DIR +
                               " --trace " + trace + " " + options + " > " + out + " 2>&1";
   Outcome run;
   const int raw = std::system(command.c_str());

@@ -15,6 +15,7 @@ struct Part {
   int ramp;
   float lo, hi, depth;
   float grain = 0.06f;
+  bool contour = true;  // darken the rim where this part lies over another
 };
 
 // Paints the parts in order over one dark outline of their union.
@@ -34,7 +35,7 @@ void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline
       float l = Dome(d, gx, gy, p.depth);
       l += (Noise(x * 0.4f, y * 0.4f, seed) - 0.5f) * p.grain;
       float v = p.lo + (p.hi - p.lo) * Clamp01(l);
-      if (d > -0.9f) v *= 0.72f;  // contour against the part behind
+      if (p.contour && d > -0.9f) v *= 0.72f;  // contour against the part behind
       return Ink{p.ramp, Clamp01(v)};
     });
   }
@@ -78,9 +79,10 @@ void DrawPerson(Canvas& c, const Person& p) {
   }
   // Coat (or dress) from the shoulders down.
   float bottom = p.dress ? -5 : -30, hem = p.dress ? 20 : 15;
-  float torso[] = {X(-12.5f), Y(-82), X(12.5f), Y(-82), X(hem), Y(bottom), X(-hem), Y(bottom)};
-  std::vector<float> tp(torso, torso + 8);
-  body.push_back({[tp, s](float x, float y) { return sdf::Polygon(x, y, tp.data(), 4) - 2.5f * s; }, r, p.coat * 0.45f,
+  float torso[] = {X(-9), Y(-84), X(9), Y(-84), X(13), Y(-79), X(12.5f), Y(-64), X(10.5f), Y(-54),
+                   X(hem), Y(bottom), X(-hem), Y(bottom), X(-10.5f), Y(-54), X(-12.5f), Y(-64), X(-13), Y(-79)};
+  std::vector<float> tp(torso, torso + 20);
+  body.push_back({[tp, s](float x, float y) { return sdf::Polygon(x, y, tp.data(), 10) - 2.0f * s; }, r, p.coat * 0.45f,
                   up(p.coat * 1.8f + 0.05f), 13 * s, 0.1f});
   DrawParts(c, box, body, 1.2f, r, 0.03f);
 
@@ -106,7 +108,20 @@ void DrawPerson(Canvas& c, const Person& p) {
     arms.push_back({Limb2(X(sx), Y(sy), X(sx + e[0]), Y(sy + e[1]), X(sx + h[0]), Y(sy + h[1]), 4.6f * s, 3.7f * s, 3.0f * s), r,
                     p.coat * 0.5f, up(p.coat * 1.9f + 0.08f), 4 * s});
     float hx = X(sx + h[0] + (h[0] - e[0]) * 0.12f), hy = Y(sy + h[1] + (h[1] - e[1]) * 0.12f);
-    arms.push_back({Oval(hx, hy, 3.3f * s, 3.6f * s), r, skin * 0.5f, up(skin * 1.2f), 3 * s});
+    if (p.open_hands) {
+      // Palm and spread fingers, fanned out along the forearm's direction.
+      float dx = h[0] - e[0], dy = h[1] - e[1], l = std::sqrt(dx * dx + dy * dy) + 1e-6f;
+      dx /= l, dy /= l;
+      arms.push_back({Oval(hx, hy, 3.2f * s, 3.2f * s), r, skin * 0.5f, up(skin * 1.2f), 3 * s});
+      for (int k = -2; k <= 2; ++k) {
+        float a = std::atan2(dy, dx) + k * 0.42f * side * (k == 2 ? 1.6f : 1.0f);
+        float len = (k == 2 ? 4.0f : 5.6f) * s;
+        arms.push_back({Capsule(hx, hy, hx + std::cos(a) * len, hy + std::sin(a) * len, 1.25f * s, 0.95f * s), r, skin * 0.5f,
+                        up(skin * 1.2f), 1.2f * s});
+      }
+    } else {
+      arms.push_back({Oval(hx, hy, 3.3f * s, 3.6f * s), r, skin * 0.5f, up(skin * 1.2f), 3 * s});
+    }
   };
   arm(-1, p.left_elbow, p.left_hand);
   arm(1, p.right_elbow, p.right_hand);
@@ -128,24 +143,25 @@ void DrawPerson(Canvas& c, const Person& p) {
   for (int side = -1; side <= 1; side += 2) {
     if (p.face_turn * side < -0.5f) continue;
     float ex = hx + side * 3.8f * s + p.face_turn * 3 * s, ey = hy - 2.5f * s;
-    face.push_back({Oval(ex, ey, 2.2f * s, 1.7f * s), r, 0.9f, 1.0f, 1 * s, 0});
-    face.push_back({Oval(ex + p.face_turn * 0.8f * s, ey + 0.2f * s, 1.05f * s, 1.1f * s), r, 0.0f, 0.05f, 1 * s, 0});
-    face.push_back({Capsule(ex - 2.3f * s, ey - 3.2f * s + side * 0.3f * s, ex + 2.3f * s, ey - 3.6f * s - side * 0.3f * s, 0.8f * s,
+    face.push_back(Part{Oval(ex, ey, 2.5f * s, 1.9f * s), r, 0.92f, 1.0f, 1 * s, 0});
+    face.push_back(Part{Oval(ex + p.face_turn * 0.8f * s, ey + 0.2f * s, 1.05f * s, 1.1f * s), r, 0.0f, 0.05f, 1 * s, 0});
+    face.push_back(Part{Capsule(ex - 2.3f * s, ey - 3.2f * s + side * 0.3f * s, ex + 2.3f * s, ey - 3.6f * s - side * 0.3f * s, 0.8f * s,
                             0.6f * s), r, p.hair * 0.5f, p.hair + 0.1f, 1 * s, 0});
   }
   float mx = hx + p.face_turn * 3 * s, my = hy + 6 * s;
   if (p.mouth > 0)
-    face.push_back({Oval(mx, my + p.mouth * s, 3.2f * s, (0.8f + 2.4f * p.mouth) * s), r, 0.0f, 0.1f, 1 * s, 0});
+    face.push_back(Part{Oval(mx, my + p.mouth * s, 3.2f * s, (0.8f + 2.4f * p.mouth) * s), r, 0.0f, 0.1f, 1 * s, 0});
   else
-    face.push_back({Capsule(mx - 2.6f * s, my, mx + 2.6f * s, my, 0.55f * s, 0.55f * s), r, skin * 0.3f, skin * 0.4f, 1 * s, 0});
+    face.push_back(Part{Capsule(mx - 2.6f * s, my, mx + 2.6f * s, my, 0.55f * s, 0.55f * s), r, skin * 0.3f, skin * 0.4f, 1 * s, 0});
   if (p.beard)
-    face.push_back({[=](float x, float y) {
+    face.push_back(Part{[=](float x, float y) {
       return sdf::Cut(sdf::Ellipse(x, y, hx, hy + 7 * s, 8.5f * s, 7 * s), sdf::Ellipse(x, y, mx, my + 0.5f * s, 3 * s, 2 * s));
     }, r, p.hair * 0.6f, p.hair * 2 + 0.1f, 4 * s, 0.3f});
   if (p.moustache)
     for (int side = -1; side <= 1; side += 2)
-      face.push_back({Capsule(mx, my - 2.2f * s, mx + side * 6 * s, my - 1.0f * s, 1.8f * s, 0.7f * s), r, p.hair * 0.5f,
+      face.push_back(Part{Capsule(mx, my - 2.2f * s, mx + side * 6 * s, my - 1.0f * s, 1.8f * s, 0.7f * s), r, p.hair * 0.5f,
                       p.hair * 2 + 0.15f, 1.5f * s});
+  for (Part& part : face) part.contour = false;
   DrawParts(c, box, face, 0, r, 0);
 
   // Hair and hats.
@@ -168,12 +184,12 @@ void DrawPerson(Canvas& c, const Person& p) {
   } else if (p.hat == Person::kScarf) {
     top.push_back({[=](float x, float y) {
       float hood = sdf::Cut(sdf::Ellipse(x, y, hx, hy - 1.5f * s, 11.5f * s, 13.5f * s), sdf::Ellipse(x, y, hx, hy + 3 * s, 8 * s, 9.5f * s));
-      float knot = sdf::Taper(x, y, hx, hy + 11 * s, hx + 3 * s, hy + 19 * s, 2.5f * s, 1.2f * s);
+      float knot = sdf::Taper(x, y, hx + 7 * s, hy + 9 * s, hx + 10 * s, hy + 15 * s, 2.2f * s, 1.2f * s);
       return sdf::Union(hood, knot);
     }, r, 0.3f, 0.95f, 4 * s, 0.2f});
   } else {
     top.push_back({[=](float x, float y) {
-      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 4.5f * s, 10 * s, 8.5f * s), sdf::Rect(x, y, hx, hy + 3 * s, 20 * s, 6 * s));
+      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 5 * s, 9.8f * s, 7.5f * s), sdf::Ellipse(x, y, hx, hy + 1.5f * s, 9.5f * s, 9 * s));
     }, r, p.hair * 0.5f, p.hair * 2.5f + 0.05f, 4 * s, 0.25f});
   }
   DrawParts(c, box, top, 1.0f, r, 0.03f);
@@ -280,13 +296,15 @@ void DrawCow(Canvas& c, float x0, float y0, float s, float facing, bool after) {
       return Ink{r, Clamp01((0.55f + 0.4f * Dome(d, gx, gy, 5 * s)) * (0.8f + 0.2f * fold))};
     });
     FillFlat(c, all, [&](float x, float y) { return sdf::Segment(x, y, X(74), Y(-52), X(88), Y(-40), 0.9f * s); }, Ink{r, 0.2f});
-    for (int k = 0; k < 16; ++k) {
-      float a = -1.2f + k * 0.16f, lx = 88 + std::cos(a) * 7, ly = -40 + std::sin(a) * 7 + 5;
-      FillLit(c, all, [&, lx, ly, a](float x, float y) {
-        float u = (x - x0) * facing / s, v = (y - y0) / s;
-        float cs = std::cos(a), sn = std::sin(a);
-        return sdf::Ellipse(u * cs + v * sn, -u * sn + v * cs, lx * cs + ly * sn, -lx * sn + ly * cs, 3.4f, 1.5f) * s;
-      }, r, 0.1f, 0.5f, 1.5f * s);
+    // The whisk's leaves: a bunch of small lit ovals gathered at the end of the handle.
+    for (int k = 0; k < 22; ++k) {
+      float lx = 92 + (Hash(k, 1, 33) - 0.3f) * 12, ly = -36 + (Hash(k, 2, 33) - 0.5f) * 10 + 3;
+      float rot = Hash(k, 3, 33) * 3.1f;
+      FillLit(c, all, [&, lx, ly, rot](float x, float y) {
+        float u = (x - x0) * facing / s - lx, v = (y - y0) / s - ly;
+        float cs = std::cos(rot), sn = std::sin(rot);
+        return sdf::Ellipse(u * cs + v * sn, -u * sn + v * cs, 0, 0, 3.0f, 1.6f) * s;
+      }, r, 0.08f, 0.5f, 1.5f * s);
     }
     for (int k = 0; k < 7; ++k)
       FillLit(c, all, Oval(X(-30 + k * 11), Y(-62 + (k % 3) * 7), 1.3f * s, 2.1f * s), r, 0.6f, 1.0f, 1.5f * s);

@@ -15,6 +15,7 @@ struct Person {
   enum Hat { kBare, kCap, kTopHat, kScarf } hat = kCap;
   bool moustache = true, beard = false, dress = false;
   bool hair_on_end = false, soot = false;
+  bool open_hands = false;  // fingers spread, for gesturing
   float mouth = 0;       // 0 closed, 1 wide open
   float face_turn = 0;   // -1 profile to the left, 0 front, 1 profile to the right
 };
