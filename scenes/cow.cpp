@@ -29,6 +29,22 @@ int Puoli(int bx, int by, int cx, int cy) {
   return (bx - kApexX) * (cy - kApexY) - (by - kApexY) * (cx - kApexX);
 }
 
+void PiirraLehma(int fr, Bitmap* leh1, Bitmap* leh2, Bitmap* kapy) {
+  int x[4], y[4];
+  sauna->Ruudulle(0, 0, puskuri, -1);
+  PohjanKulmat(fr, x, y);
+  (fr <= 299 ? leh1 : leh2)->Ruudulle(0, 0, puskuri, 0);
+  for (int i = 0; i < 3; i++) {
+    if (Puoli(x[i], y[i], x[i + 1], y[i + 1]) <= 0) continue;
+    if (fr <= 299)
+      DrawPoly(kApexX, kApexY, x[i], y[i], x[i + 1], y[i + 1], 10 + 7 * i, puskuri, nullptr, 0, 0,
+               0);
+    else
+      DrawPolyText(kApexX, kApexY, 50, 10, x[i], y[i], 10, 80, x[i + 1], y[i + 1], 90, 80, puskuri,
+                   kapy, -1, nullptr, 0, 0, 0);
+  }
+}
+
 void LehmaEfu() {
   SceneBegins("LehmaEfu");
   Bitmap* leh1 = new Bitmap("LEHMA1.PCX", 0);
@@ -39,19 +55,7 @@ void LehmaEfu() {
   for (int fr = 0; fr < 600 && !KeyWaiting(); fr++) {
     const bool drawn = !NeedSkip();
     if (drawn) {
-      int x[4], y[4];
-      sauna->Ruudulle(0, 0, puskuri, -1);
-      PohjanKulmat(fr, x, y);
-      (fr <= 299 ? leh1 : leh2)->Ruudulle(0, 0, puskuri, 0);
-      for (int i = 0; i < 3; i++) {
-        if (Puoli(x[i], y[i], x[i + 1], y[i + 1]) <= 0) continue;
-        if (fr <= 299)
-          DrawPoly(kApexX, kApexY, x[i], y[i], x[i + 1], y[i + 1], 10 + 7 * i, puskuri, nullptr, 0,
-                   0, 0);
-        else
-          DrawPolyText(kApexX, kApexY, 50, 10, x[i], y[i], 10, 80, x[i + 1], y[i + 1], 90, 80,
-                       puskuri, kapy, -1, nullptr, 0, 0, 0);
-      }
+      PiirraLehma(fr, leh1, leh2, kapy);
       // This scene hands the filters its own frame number, not frameja.
       LisaaNoiseVert(puskuri, fr);
       Soft(puskuri, puskuri);

@@ -72,6 +72,13 @@ void Hahmo(Bitmap* kuva, int puolix, int ylos, int alas, int tw, int th, int kul
 
 }  // namespace
 
+void PiirraMatka(int fr, const int faija[3], const int kone[3]) {
+  riihi->Ruudulle(0, 0, puskuri, -1);
+  Hahmo(faijab, 30, 60, 20, 59, 79, faija[2], faija[0], faija[1]);
+  Hahmo(koneb, 25, 25, 25, 49, 49, kone[2], kone[0], kone[1]);  // over the father
+  DrawText(0, 4 * fr + 120, puskuri);
+}
+
 void FaijanMatka() {
   int faija[3] = {0, 0, 0};
   int kone[3] = {0, 0, 0};  // the machine's centre and angle (not the picture kone)
@@ -85,10 +92,7 @@ void FaijanMatka() {
     FaijanLiike(fr, faija, kone, tky, sy);
     const bool drawn = !NeedSkip();
     if (drawn) {
-      riihi->Ruudulle(0, 0, puskuri, -1);
-      Hahmo(faijab, 30, 60, 20, 59, 79, faija[2], faija[0], faija[1]);
-      Hahmo(koneb, 25, 25, 25, 49, 49, kone[2], kone[0], kone[1]);  // over the father
-      DrawText(0, 4 * fr + 120, puskuri);
+      PiirraMatka(fr, faija, kone);
       LisaaNoiseVert(puskuri, frameja);
       Soft(puskuri, puskuri);
       LisaaNoise(puskuri, frameja);
