@@ -15,10 +15,37 @@ inline void PutRow(const std::uint8_t* src, int count, std::uint8_t* buffer, std
   std::uint8_t* dst = buffer + at;
   if (tr) {
     std::memcpy(dst + s.from, src + s.from, static_cast<std::size_t>(s.to - s.from));
-  } else {
-    // Written back unchanged under colour 0, which lets the compiler make it a vector blend.
-    for (int i = s.from; i < s.to; i++) dst[i] = src[i] ? src[i] : dst[i];
+    return;
   }
+  // Sixteen pixels at a time: the lanes of the non-zero pixels pick the picture, the others
+  // keep the buffer.
+  typedef std::uint8_t Lanes __attribute__((vector_size(16)));
+  int i = s.from;
+  for (; i + 16 <= s.to; i += 16) {
+    Lanes p, d;
+    std::memcpy(&p, src + i, 16);
+    std::memcpy(&d, dst + i, 16);
+    Lanes take = reinterpret_cast<Lanes>(p != 0);
+    d = (p & take) | (d & ~take);
+    std::memcpy(dst + i, &d, 16);
+  }
+  for (; i < s.to; i++)
+    if (src[i]) dst[i] = src[i];
+}
+
+// Rows j0..j1 of the picture at (x, y). A picture as wide as the buffer at x = 0 lies in it as
+// one stretch of bytes, and goes in one copy.
+inline void PutRows(const std::uint8_t* buf, int w, int j0, int j1, int x, int y,
+                    std::uint8_t* buffer, int tr) {
+  if (j1 < j0) return;
+  if (w == 320 && x == 0) {
+    PutRow(buf + static_cast<std::int64_t>(j0) * 320, (j1 - j0 + 1) * 320, buffer,
+           static_cast<std::int64_t>(y + j0) * 320, tr);
+    return;
+  }
+  for (int j = j0; j <= j1; j++)
+    PutRow(buf + static_cast<std::int64_t>(j) * w, w, buffer,
+           static_cast<std::int64_t>(y + j) * 320 + x, tr);
 }
 
 inline std::int64_t At(int x, int y) { return static_cast<std::int64_t>(y) * 320 + x; }
@@ -27,8 +54,7 @@ inline std::int64_t At(int x, int y) { return static_cast<std::int64_t>(y) * 320
 
 void Bitmap::Ruudulle(int x, int y, std::uint8_t* buffer, int tr) const {
   if (y >= 0 && y + h <= 200) {
-    for (int j = 0; j < h; j++)
-      PutRow(buf + static_cast<std::int64_t>(j) * w, w, buffer, At(x, y + j), tr);
+    PutRows(buf, w, 0, h - 1, x, y, buffer, tr);
     return;
   }
   RuudulleRaja(x, y, buffer, 0, 199, tr);
@@ -44,8 +70,7 @@ void Bitmap::RajatenRuudulle(int x, int y, std::uint8_t* buffer, int ytaso1, int
   if (ytaso1 < 0) ytaso1 = 0;
   if (ytaso2 >= h) ytaso2 = h - 1;
   if (ytaso2 < 0 || ytaso1 >= h) return;
-  for (int j = ytaso1; j <= ytaso2; j++)
-    PutRow(buf + static_cast<std::int64_t>(j) * w, w, buffer, At(x, y + j), tr);
+  PutRows(buf, w, ytaso1, ytaso2, x, y, buffer, tr);
 }
 
 void Bitmap::RuudulleRaja(int x, int y, std::uint8_t* buffer, int taso1, int taso2, int tr) const {

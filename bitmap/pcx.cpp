@@ -1,6 +1,7 @@
 // The picture file reader: the PCX subset the show's pictures use, and the bare run-length file.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "bitmap/bitmap.h"
 #include "bitmap/pixels.h"
@@ -52,26 +53,41 @@ private:
 void Decode(ByteReader& in, std::uint8_t* pixels, std::int64_t n) {
   std::int64_t at = 0;
   while (at < n) {
-    // A stretch of plain pixels straight out of the block.
     std::size_t avail;
     const std::uint8_t* p = in.Peek(avail);
     if (avail == 0) {
       std::memset(pixels + at, 255, static_cast<std::size_t>(n - at));
       return;
     }
-    std::size_t k = 0;
-    std::size_t most = static_cast<std::size_t>(n - at) < avail ? static_cast<std::size_t>(n - at) : avail;
-    while (k < most && p[k] <= 192) k++;
-    std::memcpy(pixels + at, p, k);
-    at += static_cast<std::int64_t>(k);
-    in.Skip(k);
-    if (at == n) return;
-    if (k < most) {
-      int b = in.Next();
-      int v = in.Next();
+    // Straight out of the block while a run's two bytes are both in it.
+    std::size_t i = 0;
+    while (at < n && i + 1 < avail) {
+      const int b = p[i];
+      if (b <= 192) {
+        pixels[at++] = static_cast<std::uint8_t>(b);
+        i++;
+        continue;
+      }
       std::int64_t count = b - 192;
       if (count > n - at) count = n - at;
-      std::memset(pixels + at, v, static_cast<std::size_t>(count));
+      if (count == 1) {
+        pixels[at] = p[i + 1];
+      } else {
+        std::memset(pixels + at, p[i + 1], static_cast<std::size_t>(count));
+      }
+      at += count;
+      i += 2;
+    }
+    in.Skip(i);
+    if (at == n || i == avail) continue;
+    // The block's last byte: a run marker takes its value from the next block (or the end).
+    const int b = in.Next();
+    if (b <= 192) {
+      pixels[at++] = static_cast<std::uint8_t>(b);
+    } else {
+      std::int64_t count = b - 192;
+      if (count > n - at) count = n - at;
+      std::memset(pixels + at, in.Next(), static_cast<std::size_t>(count));
       at += count;
     }
   }
@@ -89,7 +105,7 @@ Bitmap::Bitmap(const char* tiedosto, int filetype) {
   bufs = nullptr;
   std::FILE* f = std::fopen(tiedosto, "rb");
   if (!f) StopMissingFile(tiedosto);
-  auto* in = new ByteReader(f);
+  auto in = std::make_unique<ByteReader>(f);
   if (filetype == 0) in->Seek(8);
   w = Word(*in) + 1;
   h = Word(*in) + 1;
@@ -99,6 +115,5 @@ Bitmap::Bitmap(const char* tiedosto, int filetype) {
   RaiseLargest();
   if (filetype == 0) in->Seek(128);
   Decode(*in, buf, n);
-  delete in;
   std::fclose(f);
 }

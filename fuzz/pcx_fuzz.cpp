@@ -1,8 +1,9 @@
 // Fuzz target: any bytes as a PCX file or a bare run-length file, then the picture drawn.
 //
-// The reader must load every file without reading or writing outside its arrays; a header
-// that asks for more pixels than the reader takes ends the program through the out-of-memory
-// stop, which is a defined outcome, so such headers are left out here rather than exiting.
+// The reader must load every file without reading or writing outside its arrays, and the blits
+// must keep the loaded picture inside the frame buffer wherever it is placed. Headers above a
+// million pixels are left out: they only make the runs slow (and those above the reader's limit
+// end the program through the out-of-memory stop, a defined outcome the unit tests cover).
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int filetype = data[0] & 1;
   data++;
   size--;
-  // Keep the runs quick: the reader takes up to kMostPixels, the fuzzer needs far fewer.
   if (Pixels(data, size, filetype == 0 ? 8 : 0) > (1 << 20)) return 0;
 
-  static std::string path = "/tmp/pcx_fuzz_" + std::to_string(getpid()) + ".pcx";
+  // In the working directory, where the show finds its files too.
+  static const std::string path = "fuzz_input_" + std::to_string(getpid()) + ".pcx";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

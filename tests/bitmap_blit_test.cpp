@@ -70,6 +70,31 @@ TEST(Blit, TransparencyRule) {
   }
 }
 
+// Every width, so that each way of writing a row (the wide stretches and the pixels left at
+// its end) meets colour 0 and other colours at every position.
+TEST(Blit, TransparentRowsOfEveryWidth) {
+  for (int w : {1, 7, 8, 15, 16, 17, 31, 33, 100, 319, 320}) {
+    std::unique_ptr<Bitmap> b(
+        Picture(w, 3, [](int i, int j) { return (i * 7 + j * 3) % 5 == 0 ? 0 : 1 + (i + j) % 250; }));
+    Screen s(64000);
+    for (int k = 0; k < 64000; k++) s[k] = static_cast<std::uint8_t>(k % 13 + 1);
+    const Screen before = s;
+    const int x = 320 - w;
+    b->Ruudulle(x, 20, s.data(), 0);
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < w; i++) {
+        int p = b->buf[j * w + i], at = (20 + j) * 320 + x + i;
+        ASSERT_EQ(s[at], p ? p : before[at]) << "width " << w << " pixel " << i << "," << j;
+      }
+    for (int k = 0; k < 64000; k++) {
+      int row = k / 320, col = k % 320;
+      if (row < 20 || row > 22 || col < x) {
+        ASSERT_EQ(s[k], before[k]) << "width " << w << " byte " << k;
+      }
+    }
+  }
+}
+
 TEST(Blit, RowRangeOfRajatenRuudulle) {
   std::unique_ptr<Bitmap> b(NumberedRows(320, 10));
   const struct {

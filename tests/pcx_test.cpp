@@ -145,3 +145,27 @@ TEST(PcxReader, LoadsThePictureAtTheLimit) {
   EXPECT_EQ(b.buf[1], 3);
   EXPECT_EQ(b.buf[kMostPixels - 1], 255);
 }
+
+// The reader takes the file in blocks of 64 KiB from byte 128: a run whose value byte lies in
+// the next block, and plain pixels on either side of the seam, decode as anywhere else.
+TEST(PcxReader, RunsAcrossTheReadersBlocks) {
+  const struct {
+    const char* name;
+    std::size_t marker;  // offset of the run marker in the pixel bytes
+  } cases[] = {{"marker last in a block", 65535}, {"marker and value before the seam", 65534},
+               {"marker first in a block", 65536}};
+  fixture::Folder dir;
+  for (const auto& c : cases) {
+    Bytes coded(c.marker, 1);
+    coded.insert(coded.end(), {0xC5, 0x09, 0x02});
+    Bytes expected(c.marker, 1);
+    expected.insert(expected.end(), {9, 9, 9, 9, 9, 2});
+    if (expected.size() % 2) {  // two rows, as a width fits in 16 bits
+      coded.push_back(3);
+      expected.push_back(3);
+    }
+    fixture::Write("T.PCX", RawPcx(static_cast<int>(expected.size() / 2), 2, coded));
+    Bitmap b("T.PCX", 0);
+    EXPECT_EQ(Pixels(b), expected) << c.name;
+  }
+}

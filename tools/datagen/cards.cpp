@@ -1,0 +1,172 @@
+// The lettered pictures: film leader, presents and title cards, captions, credits, film gate.
+#include <cmath>
+
+#include "painters.h"
+
+namespace {
+
+const char* const kSerif = "C059-Roman.otf";
+const char* const kSerifBold = "C059-Bold.otf";
+const char* const kSerifItalic = "C059-Italic.otf";
+const char* const kOrnate = "Z003-MediumItalic.otf";
+const char* const kBookman = "URWBookman-Demi.otf";
+
+// The dark card of an intertitle: a vignetted, faintly mottled ground with a double border
+// and corner flourishes, as the title cards of silent films were drawn.
+void IntertitleGround(Canvas& c, float top, float bottom) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      float dx = (x - 160) / 180.0f, dy = (y - 80) / 120.0f;
+      float vign = 1 - (dx * dx + dy * dy);
+      float mottle = Fbm(x * 0.03f, y * 0.03f, 41, 4);
+      c.at(x, y) = Ink{kFilm, Clamp01(0.05f + 0.12f * vign + 0.08f * (mottle - 0.5f))};
+    }
+  auto border = [&](float inset, float width, float tone) {
+    FillFlat(c, Box{0, 0, c.w, c.h}, [&](float x, float y) {
+      float d = sdf::Rect(x, y, 160, (top + bottom) / 2, 160 - inset, (bottom - top) / 2 - inset, 6);
+      return std::fabs(d) - width;
+    }, Ink{kFilm, tone});
+  };
+  border(14, 1.1f, 0.75f);
+  border(19, 0.5f, 0.55f);
+  for (int k = 0; k < 4; ++k) {  // corner flourishes: little rings with a dot
+    float cx = k % 2 ? 320 - 26.0f : 26.0f, cy = k / 2 ? bottom - 26 : top + 26;
+    FillFlat(c, Box{int(cx) - 10, int(cy) - 10, int(cx) + 11, int(cy) + 11},
+             [&](float x, float y) { return std::fabs(sdf::Circle(x, y, cx, cy, 5)) - 0.7f; }, Ink{kFilm, 0.7f});
+    FillFlat(c, Box{int(cx) - 10, int(cy) - 10, int(cx) + 11, int(cy) + 11},
+             [&](float x, float y) { return sdf::Circle(x, y, cx, cy, 1.6f); }, Ink{kFilm, 0.8f});
+  }
+}
+
+void Centred(Canvas& c, const Lettering& l, int cy, Ink ink) { Stamp(c, l, (c.w - l.w) / 2, cy - l.h / 2, ink); }
+
+// A thin rule with a diamond in the middle.
+void Rule(Canvas& c, float cy, float half, float tone) {
+  FillFlat(c, Box{0, int(cy) - 4, c.w, int(cy) + 5}, [&](float x, float y) {
+    float line = sdf::Segment(x, y, 160 - half, cy, 160 + half, cy, 0.45f);
+    float dia = (std::fabs(x - 160) + std::fabs(y - cy)) - 3.2f;
+    return sdf::Union(line, dia);
+  }, Ink{kFilm, tone});
+}
+
+}  // namespace
+
+void Stamp(Canvas& c, const Lettering& l, int x, int y, Ink ink) {
+  for (int j = 0; j < l.h; ++j)
+    for (int i = 0; i < l.w; ++i)
+      if (int a = l.at(i, j)) c.Blend(x + i, y + j, ink, a / 255.0f);
+}
+
+void StampOutlined(Canvas& c, const Lettering& l, int x, int y, Ink ink, Ink halo, int radius) {
+  for (int j = -radius; j < l.h + radius; ++j)
+    for (int i = -radius; i < l.w + radius; ++i) {
+      int best = 0;
+      for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+          if (dx * dx + dy * dy <= radius * radius + radius) best = std::max(best, l.at(i + dx, j + dy));
+      if (best) c.Blend(x + i, y + j, halo, std::min(1.0f, best / 128.0f));
+    }
+  Stamp(c, l, x, y, ink);
+}
+
+Image PaintPaska() {
+  // A film leader: grey frame, crosshair, concentric rings, a sweep and the countdown "3".
+  Canvas c(320, 200);
+  const float cx = 160, cy = 100;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      float a = std::atan2(y + 0.5f - cy, x + 0.5f - cx);
+      float sweep = std::fmod(a + 3.14159265f * 2.5f, 3.14159265f * 2) / (3.14159265f * 2);
+      float r = sdf::Length(x + 0.5f - cx, y + 0.5f - cy);
+      float v = r < 86 ? 0.35f + 0.35f * sweep : 0.55f - 0.1f * (r - 86) / 100;
+      v += 0.06f * (Fbm(x * 0.05f, y * 0.05f, 3, 3) - 0.5f);
+      c.at(x, y) = Ink{kFilm, Clamp01(v)};
+    }
+  Box all{0, 0, 320, 200};
+  FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Circle(x, y, cx, cy, 86)) - 2.2f; }, Ink{kFilm, 0.95f});
+  FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Circle(x, y, cx, cy, 74)) - 1.2f; }, Ink{kFilm, 0.9f});
+  FillFlat(c, all, [&](float x, float y) {
+    return std::min(sdf::Segment(x, y, 0, cy, 320, cy, 0.8f), sdf::Segment(x, y, cx, 0, cx, 200, 0.8f));
+  }, Ink{kFilm, 0.1f});
+  FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Rect(x, y, cx, cy, 150, 92, 10)) - 1.0f; }, Ink{kFilm, 0.9f});
+  Lettering three = Letter(kSerifBold, 120, "3");
+  StampOutlined(c, three, int(cx) - three.w / 2, int(cy) - three.h / 2, Ink{kFilm, 1.0f}, Ink{kFilm, 0.0f}, 2);
+  Lettering top = Letter(kSerif, 11, "HUMPPA-FILMI  \xC2\xB7  REEL 1  \xC2\xB7  PICTURE START");
+  Stamp(c, top, 160 - top.w / 2, 190 - top.h, Ink{kFilm, 0.95f});
+  return Quantize(c, 0, 31);
+}
+
+Image PaintValmus() {
+  Canvas c(320, 200);
+  IntertitleGround(c, 0, 160);
+  Centred(c, Letter(kSerifBold, 30, "Humppa-Filmi Oy"), 58, Ink{kFilm, 0.97f});
+  Rule(c, 80, 70, 0.7f);
+  Centred(c, Letter(kSerifItalic, 17, "proudly presents"), 98, Ink{kFilm, 0.9f});
+  Centred(c, Letter(kSerif, 10, "a picture in seven reels"), 122, Ink{kFilm, 0.7f});
+  return Quantize(c, 0, 28);
+}
+
+Image PaintOtsake() {
+  Canvas c(320, 200);
+  IntertitleGround(c, 0, 160);
+  Lettering title = Letter(kOrnate, 70, "Humppa");
+  StampOutlined(c, title, 160 - title.w / 2, 52 - title.h / 2, Ink{kFilm, 1.0f}, Ink{kFilm, 0.0f}, 1);
+  Rule(c, 88, 90, 0.7f);
+  Centred(c, Letter(kSerifItalic, 14, "or, Father and the Flying Machine"), 102, Ink{kFilm, 0.88f});
+  return Quantize(c, 0, 28);
+}
+
+Image PaintTekmor() {
+  Canvas c(320, 200);
+  IntertitleGround(c, 0, 160);
+  Centred(c, Letter(kOrnate, 34, "The End"), 30, Ink{kFilm, 1.0f});
+  Rule(c, 50, 70, 0.65f);
+  const char* lines[] = {"Pictures painted by  datagen", "Humppa composed by  datagen & humppa.xm",
+                         "Projected by  the humppa engine", "Bitmaps \xC2\xB7 rasterizer \xC2\xB7 3D engine \xC2\xB7 scenes"};
+  for (int k = 0; k < 4; ++k) Centred(c, Letter(kSerif, 10.5f, lines[k]), 64 + k * 14, Ink{kFilm, 0.9f});
+  Centred(c, Letter(kSerifItalic, 10, "No pigs were harmed.  Kiitos!"), 150, Ink{kFilm, 0.75f});
+  Centred(c, Letter(kSerif, 9, "humppa \xC2\xB7 C++20 \xC2\xB7 SDL2 \xC2\xB7 libxmp \xC2\xB7 FreeType"), 180, Ink{kFilm, 0.6f});
+  return Quantize(c, 0, 31);
+}
+
+Image PaintText(int n) {
+  static const char* const kLines[] = {
+      "Father sets out to fly his new machine...",
+      "A Finn says more with his hands than with words.",
+      "...and the hands say: HUMPPA!",
+      "Meanwhile, at the sauna: a cow.",
+      "The machine of forty lamps hums into life."};
+  Lettering l = Letter(kBookman, 15, kLines[n - 1]);
+  int w = (l.w + 8 + 1) & ~1, h = 20;
+  Canvas c(w, h);
+  StampOutlined(c, l, 4, (h - l.h) / 2, Ink{kFilm, 1.0f}, Ink{kFilm, 0.0f}, 2);
+  return Quantize(c, 1, 31);
+}
+
+Image PaintTulm() {
+  // The film gate: dark where the projector's gate masks the frame, with rounded corners,
+  // a ragged worn edge, a few hairs caught in the gate, and the dark hall below row 160.
+  Canvas c(320, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      float px = x + 0.5f, py = y + 0.5f;
+      float d = sdf::Rect(px, py, 160, 80, 154, 77, 18);
+      d += (Fbm(px * 0.15f, py * 0.15f, 77, 3) - 0.5f) * 5;
+      if (y >= 160 || d > 0) {
+        float v = y >= 160 ? 0.02f : Clamp01(0.12f - d * 0.02f);
+        c.at(x, y) = Ink{kFilm, v};
+      }
+    }
+  const float hairs[][6] = {{8, 40, 22, 52, 14, 70}, {300, 118, 312, 128, 306, 146}, {40, 4, 60, 9, 80, 6}};
+  for (const auto& hr : hairs)
+    for (int k = 0; k < 24; ++k) {
+      float t0 = k / 24.0f, t1 = (k + 1) / 24.0f;
+      auto bez = [&](float t, int i) { return (1 - t) * (1 - t) * hr[i] + 2 * t * (1 - t) * hr[i + 2] + t * t * hr[i + 4]; };
+      FillFlat(c, Box{0, 0, 320, 161}, [&](float x, float y) {
+        return sdf::Segment(x, y, bez(t0, 0), bez(t0, 1), bez(t1, 0), bez(t1, 1), 0.45f);
+      }, Ink{kFilm, 0.04f});
+    }
+  Lettering hall = Letter(kSerif, 9, "Elokuvateatteri Humppa");
+  Stamp(c, hall, 160 - hall.w / 2, 176, Ink{kFilm, 0.25f});
+  return Quantize(c, 1, 31);
+}

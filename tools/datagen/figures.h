@@ -1,0 +1,24 @@
+// Figures that several pictures share: a person made of lit capsules, and the cow.
+#pragma once
+#include "paint.h"
+
+// A standing person. All lengths are for a person 100 pixels tall and scaled by `scale`.
+// Arm poses give the elbow and the hand relative to the shoulder.
+struct Person {
+  float x = 0, y = 0;  // the point between the feet, on the ground
+  float scale = 1;
+  float left_elbow[2] = {-4, 16}, left_hand[2] = {-5, 32};    // the arm on the picture's left
+  float right_elbow[2] = {4, 16}, right_hand[2] = {5, 32};
+  float stride = 0;      // feet apart (walking)
+  int ramp = kFilm;
+  float coat = 0.25f, trousers = 0.18f, skin = 0.78f, hair = 0.12f;
+  enum Hat { kBare, kCap, kTopHat, kScarf } hat = kCap;
+  bool moustache = true, beard = false, dress = false;
+  bool hair_on_end = false, soot = false;
+  float mouth = 0;       // 0 closed, 1 wide open
+  float face_turn = 0;   // -1 profile to the left, 0 front, 1 profile to the right
+};
+void DrawPerson(Canvas& c, const Person& p);
+
+// The cow, side view, head to the right. `after` adds the sauna towel, the steam and the whisk.
+void DrawCow(Canvas& c, float x, float y, float scale, bool after);

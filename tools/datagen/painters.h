@@ -1,0 +1,32 @@
+// The painters of the pictures, one function per file, and small helpers they share.
+#pragma once
+#include <string>
+
+#include "lettering.h"
+#include "paint.h"
+
+Image PaintPaska();
+Image PaintValmus();
+Image PaintOtsake();
+Image PaintTekmor();
+Image PaintText(int n);  // n = 1..5
+Image PaintTulm();
+Image PaintFaija();
+Image PaintAijat();
+Image PaintKuplat();
+Image PaintSliced();
+Image PaintRiihi();
+Image PaintSauna();
+Image PaintLehma(int n);  // n = 1 before the sauna, 2 after
+Image PaintKapy();
+Image PaintEleet();
+Image PaintEleett();
+Image PaintKone();
+Image PaintHole();
+Image PaintSceneol(int n);  // n = 1 before, 2 after
+Image PaintRuma();
+
+// Lays lettering over the canvas with its top-left corner at (x, y).
+void Stamp(Canvas& c, const Lettering& l, int x, int y, Ink ink);
+// Lays lettering with a dark halo of `radius` pixels under it, for captions over pictures.
+void StampOutlined(Canvas& c, const Lettering& l, int x, int y, Ink ink, Ink halo, int radius);
