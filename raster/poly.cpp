@@ -14,7 +14,7 @@ void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
   CheckWindow();
   const bool depth = zbuff != nullptr;
   ScanTriangle<1>({y1, z1, {x1}}, {y2, z2, {x2}}, {y3, z3, {x3}}, depth, 0,
-                  [&](const ScanRow<1>& r) {
+                  [&](const ScanRow<1>& r) RASTER_INLINE {
     const std::int32_t XL = r.L[0] >> 16;
     const std::int32_t XS = r.S[0] >> 16;
     const std::int32_t rowOff = r.y * LEVX;
@@ -37,11 +37,10 @@ void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
       return;
     }
     // The whole depth range is spread over the visible part: zA is not moved by the left clip.
-    SpanDepth z(zA, zB, b - a, b - a);
     std::uint8_t* pix = where + rowOff + a;
     std::int32_t* zs = zbuff + rowOff + a;
-    for (std::int32_t k = 0; k <= b - a; ++k) {
-      if (DepthPasses(&zs[k], z.Next(k))) pix[k] = color;
-    }
+    ForEachDepth(zA, zB, b - a, b - a, [&](std::int32_t k, std::int32_t z) RASTER_INLINE {
+      if (DepthPasses(&zs[k], z)) pix[k] = color;
+    });
   });
 }

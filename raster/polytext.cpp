@@ -18,7 +18,9 @@ enum class Fill { Copy, Transparent, Depth };
 template <Fill fill>
 void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
              std::int32_t texx2, std::int32_t texy1, std::int32_t texy2, std::uint8_t* where,
-             const Texels& tex, std::int32_t* zbuff, std::int32_t z1, std::int32_t z2) {
+             const Texels& texture, std::int32_t* zbuff, std::int32_t z1, std::int32_t z2) {
+  // A local copy: the pixel stores could alias the caller's record and force a reload per pixel.
+  const Texels tex = texture;
   const std::int32_t rowOff = yk * LEVX;
   if (x1k == x2k) {
     // One pixel takes the texel of the first end (the long edge's, from the triangle).
@@ -55,13 +57,14 @@ void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
   if constexpr (fill == Fill::Depth) {
     // The depth is spread over the visible pixels and stops one n-th short of zB; zA is not
     // moved by the left clip.
-    SpanDepth z(zA, zB, last + 1, last);
     std::int32_t* zs = zbuff + rowOff + a;
-    for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd) {
+    ForEachDepth(zA, zB, last + 1, last, [&](std::int32_t k, std::int32_t z) RASTER_INLINE {
       const std::uint8_t t =
           tex.At(static_cast<std::int32_t>(u) >> 16, static_cast<std::int32_t>(v) >> 16);
-      if (DepthPasses(&zs[k], z.Next(k))) pix[k] = t;
-    }
+      u += ud;
+      v += vd;
+      if (DepthPasses(&zs[k], z)) pix[k] = t;
+    });
   } else {
     for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd) {
       const std::uint8_t t =
@@ -110,7 +113,7 @@ void DrawPolyText(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, std::int
   const bool depth = zbuff != nullptr;
   // The lower short edge's depth divides by wy3 - wy2 + 1 here, one more than DrawPoly's.
   ScanTriangle<3>({wy1, z1, {wx1, tx1, ty1}}, {wy2, z2, {wx2, tx2, ty2}},
-                  {wy3, z3, {wx3, tx3, ty3}}, depth, 1, [&](const ScanRow<3>& r) {
+                  {wy3, z3, {wx3, tx3, ty3}}, depth, 1, [&](const ScanRow<3>& r) RASTER_INLINE {
     const std::int32_t XL = r.L[0] >> 16, XS = r.S[0] >> 16;
     if (depth)
       TexSpan<Fill::Depth>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex, zbuff, r.zL,

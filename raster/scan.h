@@ -7,6 +7,10 @@
 
 #include "raster/raster.h"
 
+// The span lambdas of the fillers are inlined into the row loop: one call per row costs as
+// much as a short span.
+#define RASTER_INLINE __attribute__((always_inline))
+
 namespace raster {
 
 // A vertex: its row, its depth and N quantities carried along the edges, in whole units
@@ -34,6 +38,9 @@ struct ScanRow {
 template <int N, class Span>
 void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool depth,
                   std::int32_t lowerPlus, Span&& span) {
+  // Screen coordinates are shifted into 16.16, so they must fit in 16 bits.
+  for ([[maybe_unused]] const ScanVertex<N>* v : {&v1, &v2, &v3})
+    RASTER_ASSERT(v->y >= -32768 && v->y <= 32767 && v->q[0] >= -32768 && v->q[0] <= 32767);
   // Only strictly greater rows exchange, so the order of the arguments decides between
   // vertices of one row (that may change depths, never pixels).
   if (v2.y > v3.y) std::swap(v2, v3);
@@ -107,42 +114,30 @@ void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool dep
   }
 }
 
-// The depth of pixel k of a span, zA + (k*(zB - zA)) / div truncated toward zero in 32 bits.
-// While the products cannot wrap, the quotient is walked with its remainder instead of divided
-// afresh at every pixel; the values are the same.
-class SpanDepth {
- public:
-  SpanDepth(std::int32_t zA, std::int32_t zB, std::int32_t div, std::int32_t last)
-      : zA_(zA), range_(Sub(zB, zA)), div_(div) {
-    if (div_ == 0) {  // a span left one pixel wide keeps zA
-      div_ = 1;
-      range_ = 0;
-    }
-    const std::int64_t mag = range_ < 0 ? -static_cast<std::int64_t>(range_) : range_;
-    exact_ = div_ > 0 && mag * (last > 1 ? last : 1) <= INT32_MAX;
-    if (exact_) {
-      neg_ = range_ < 0;
-      qstep_ = mag / div_;
-      rstep_ = mag % div_;
-    }
+// The depths of the pixels k = 0..last of a span, zA + (k*(zB - zA)) / div truncated toward
+// zero in 32 bits; div = 0 keeps zA. While the products cannot wrap, the quotient is walked
+// with its remainder instead of divided afresh at every pixel; the values are the same.
+template <class Pixel>
+RASTER_INLINE inline void ForEachDepth(std::int32_t zA, std::int32_t zB, std::int32_t div,
+                                       std::int32_t last, Pixel&& pixel) {
+  const std::int32_t range = div == 0 ? 0 : Sub(zB, zA);
+  if (div == 0) div = 1;
+  const std::int64_t mag = range < 0 ? -static_cast<std::int64_t>(range) : range;
+  if (mag * (last > 1 ? last : 1) > INT32_MAX) {
+    for (std::int32_t k = 0; k <= last; ++k) pixel(k, Add(zA, Div(Mul(k, range), div)));
+    return;
   }
-  // The depth of pixel k; calls come with k = 0, 1, 2, ... in turn.
-  std::int32_t Next(std::int32_t k) {
-    if (!exact_) return Add(zA_, Div(Mul(k, range_), div_));
-    const std::int32_t z = Add(zA_, static_cast<std::int32_t>(neg_ ? -q_ : q_));
-    q_ += qstep_;
-    r_ += rstep_;
-    if (r_ >= div_) {
-      r_ -= div_;
-      ++q_;
-    }
-    return z;
+  const std::int64_t qstep = mag / div, rstep = mag % div;
+  const std::int64_t sign = range < 0 ? -1 : 1;
+  std::int64_t q = 0, r = 0;
+  for (std::int32_t k = 0; k <= last; ++k) {
+    pixel(k, static_cast<std::int32_t>(zA + sign * q));
+    q += qstep;
+    r += rstep;
+    const bool carry = r >= div;
+    q += carry;
+    r -= carry ? div : 0;
   }
-
- private:
-  std::int32_t zA_, range_, div_;
-  bool exact_ = false, neg_ = false;
-  std::int64_t qstep_ = 0, rstep_ = 0, q_ = 0, r_ = 0;
-};
+}
 
 }  // namespace raster

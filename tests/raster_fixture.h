@@ -88,5 +88,7 @@ struct Seeded {
     s ^= s << 5;
     return s;
   }
-  int In(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+  int In(int lo, int hi) {
+    return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
+  }
 };

@@ -62,6 +62,25 @@ TEST_F(LineTest, ClipIsPixelByPixel) {
     for (const Pixel& p : full.Changed())
       if (p.first >= l && p.first <= r && p.second >= u && p.second <= d) inside.insert(p);
     ASSERT_EQ(clipped.Changed(), inside) << "line " << t;
+    ASSERT_TRUE(clipped.GuardsIntact()) << "line " << t;
+  }
+}
+
+// The smooth line writes pixels and neighbours inside the window only.
+TEST_F(LineTest, SmoothLineStaysInTheWindow) {
+  std::vector<std::uint8_t> pal(768, 255), anti(32768, 1);
+  Seeded rnd(8);
+  for (int t = 0; t < 500; ++t) {
+    const int x1 = rnd.In(-50, 370), y1 = rnd.In(-50, 250), x2 = rnd.In(-50, 370),
+              y2 = rnd.In(-50, 250);
+    const int l = rnd.In(0, 319), r = rnd.In(l, 319), u = rnd.In(0, 199), d = rnd.In(u, 199);
+    Canvas cv;
+    Window(l, r, u, d);
+    SmoothLine(x1, y1, x2, y2, 31, 31, 31, anti.data(), pal.data(), cv.pix());
+    Window(0, 319, 0, 199);
+    for (const Pixel& p : cv.Changed())
+      ASSERT_TRUE(p.first >= l && p.first <= r && p.second >= u && p.second <= d) << "line " << t;
+    ASSERT_TRUE(cv.GuardsIntact()) << "line " << t;
   }
 }
 

@@ -74,10 +74,11 @@ TEST_F(PolyTest, Depths) {
     std::vector<Probe> probes;
   };
   const std::vector<Case> cases = {
-      // The long edge on column 0 runs 0, 20, 40, 60, 80 over rows 0..4: it never reaches z3.
-      // Rows 0 and 4 are single pixels, the mean of both edges (0 and 0; 80 and 100).
-      {"long edge", 0, 0, 0, 20, 2, 100, 0, 4, 100, 0,
-       {{0, 0, 0}, {0, 1, 20}, {0, 2, 40}, {0, 3, 60}, {0, 4, 90}}},
+      // The long edge (0,0)-(10,4) ends every row on the right, where a span takes its end
+      // depth: 0, 20, 40, 60, 80 over rows 0..4. It never reaches z3, not even at vertex 3
+      // (the short edge's truncated step ends row 4 on column 9, so that row is two pixels).
+      {"long edge", 0, 0, 0, -19, 1, 50, 10, 4, 100, 0,
+       {{0, 0, 0}, {2, 1, 20}, {5, 2, 40}, {7, 3, 60}, {10, 4, 80}}},
       // Row 1 runs from zL = 20 at column 0 to zS = 50 at column 10, over 10 steps.
       {"across a span", 0, 0, 0, 20, 2, 100, 0, 4, 100, 0,
        {{1, 1, 23}, {5, 1, 35}, {10, 1, 50}}},
