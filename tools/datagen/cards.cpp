@@ -99,7 +99,7 @@ Image PaintPaska() {
 Image PaintValmus() {
   Canvas c(320, 200);
   IntertitleGround(c, 0, 160);
-  Centred(c, Letter(kSerifBold, 30, "Humppa-Filmi Oy"), 58, Ink{kFilm, 0.97f});
+  Centred(c, Letter(kSerifBold, 25, "Humppa-Filmi Oy"), 58, Ink{kFilm, 0.97f});
   Rule(c, 80, 70, 0.7f);
   Centred(c, Letter(kSerifItalic, 17, "proudly presents"), 98, Ink{kFilm, 0.9f});
   Centred(c, Letter(kSerif, 10, "a picture in seven reels"), 122, Ink{kFilm, 0.7f});
@@ -157,13 +157,13 @@ Image PaintTulm() {
         c.at(x, y) = Ink{kFilm, v};
       }
     }
-  const float hairs[][6] = {{8, 40, 22, 52, 14, 70}, {300, 118, 312, 128, 306, 146}, {40, 4, 60, 9, 80, 6}};
+  const float hairs[][6] = {{5, 112, 12, 118, 9, 128}, {306, 30, 311, 36, 313, 46}, {40, 4, 60, 9, 80, 6}};
   for (const auto& hr : hairs)
     for (int k = 0; k < 24; ++k) {
       float t0 = k / 24.0f, t1 = (k + 1) / 24.0f;
       auto bez = [&](float t, int i) { return (1 - t) * (1 - t) * hr[i] + 2 * t * (1 - t) * hr[i + 2] + t * t * hr[i + 4]; };
       FillFlat(c, Box{0, 0, 320, 161}, [&](float x, float y) {
-        return sdf::Segment(x, y, bez(t0, 0), bez(t0, 1), bez(t1, 0), bez(t1, 1), 0.45f);
+        return sdf::Segment(x, y, bez(t0, 0), bez(t0, 1), bez(t1, 0), bez(t1, 1), 0.35f);
       }, Ink{kFilm, 0.04f});
     }
   Lettering hall = Letter(kSerif, 9, "Elokuvateatteri Humppa");

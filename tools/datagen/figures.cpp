@@ -1,16 +1,59 @@
-// The person and the cow: capsules and ellipses from distance functions, lit from the upper left,
-// each with a dark rim so that the figure stands off any background in the film's few tones.
+// The person and the cow: bodies built from distance functions, lit from the upper left. Each
+// figure gets one dark outline around its whole silhouette (so it stands off any background in
+// the film's few tones), and a faint contour where its parts overlap.
 #include "figures.h"
+
+#include <functional>
 
 namespace {
 
-// Fills a lit capsule with a dark rim of one pixel around it.
-void Limb(Canvas& c, float ax, float ay, float bx, float by, float ra, float rb, int ramp, float tone) {
-  Box box{int(std::min(ax, bx) - std::max(ra, rb) - 3), int(std::min(ay, by) - std::max(ra, rb) - 3),
-          int(std::max(ax, bx) + std::max(ra, rb) + 4), int(std::max(ay, by) + std::max(ra, rb) + 4)};
-  auto f = [=](float x, float y) { return sdf::Taper(x, y, ax, ay, bx, by, ra, rb); };
-  FillFlat(c, box, [&](float x, float y) { return f(x, y) - 1.0f; }, Ink{ramp, tone * 0.3f});
-  FillLit(c, box, f, ramp, tone * 0.55f, std::min(1.0f, tone * 1.5f + 0.05f), std::max(ra, rb) * 1.2f, 0.08f);
+using Shape = std::function<float(float, float)>;
+
+// One part of a figure: its shape, ramp, tones of its shadow and light, and how round it is.
+struct Part {
+  Shape f;
+  int ramp;
+  float lo, hi, depth;
+  float grain = 0.06f;
+  bool contour = true;  // darken the rim where this part lies over another
+};
+
+// Paints the parts in order over one dark outline of their union.
+void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline, int ramp, float dark) {
+  if (outline > 0)
+    FillFlat(c, box, [&](float x, float y) {
+      float d = 1e9f;
+      for (const Part& p : parts) d = std::min(d, p.f(x, y));
+      return d - outline;
+    }, Ink{ramp, dark});
+  int seed = 3;
+  for (const Part& p : parts) {
+    ++seed;
+    Fill(c, box, p.f, [&](float x, float y, float d) {
+      float gx, gy;
+      Gradient(p.f, x, y, gx, gy);
+      float l = Dome(d, gx, gy, p.depth);
+      l += (Noise(x * 0.4f, y * 0.4f, seed) - 0.5f) * p.grain;
+      float v = p.lo + (p.hi - p.lo) * Clamp01(l);
+      if (p.contour && d > -0.9f) v *= 0.72f;  // contour against the part behind
+      return Ink{p.ramp, Clamp01(v)};
+    });
+  }
+}
+
+Shape Capsule(float ax, float ay, float bx, float by, float ra, float rb) {
+  return [=](float x, float y) { return sdf::Taper(x, y, ax, ay, bx, by, ra, rb); };
+}
+
+// Two tapered segments joined smoothly: a limb with its joint.
+Shape Limb2(float ax, float ay, float bx, float by, float cx, float cy, float ra, float rb, float rc) {
+  return [=](float x, float y) {
+    return sdf::Smooth(sdf::Taper(x, y, ax, ay, bx, by, ra, rb), sdf::Taper(x, y, bx, by, cx, cy, rb, rc), 1.0f);
+  };
+}
+
+Shape Oval(float cx, float cy, float rx, float ry) {
+  return [=](float x, float y) { return sdf::Ellipse(x, y, cx, cy, rx, ry); };
 }
 
 }  // namespace
@@ -20,187 +63,250 @@ void DrawPerson(Canvas& c, const Person& p) {
   auto X = [&](float u) { return p.x + u * s; };
   auto Y = [&](float v) { return p.y + v * s; };
   const int r = p.ramp;
-  // Legs, then the body over them.
-  float hip = -46, knee = -24;
+  Box box{int(X(-60)), int(Y(-135)), int(X(60)) + 1, int(Y(2)) + 1};
+  const float skin = p.soot ? 0.3f : p.skin;
+  auto up = [](float t) { return std::min(1.0f, t); };
+
+  std::vector<Part> body;
+  // Legs: thigh, knee, shin; boots pointing the way the face turns.
+  float toe = p.face_turn >= 0 ? 1 : -1;
   for (int side = -1; side <= 1; side += 2) {
     float foot = side * (3 + p.stride);
-    Limb(c, X(side * 5), Y(hip), X(side * 4 + foot * 0.5f), Y(knee), 5 * s, 4.2f * s, r, p.trousers);
-    Limb(c, X(side * 4 + foot * 0.5f), Y(knee), X(foot), Y(-4), 4.2f * s, 3.6f * s, r, p.trousers);
-    Limb(c, X(foot), Y(-2.5f), X(foot + 6), Y(-2), 2.8f * s, 2.8f * s, r, 0.1f);  // boot
+    float kx = side * 4.5f + foot * 0.5f;
+    body.push_back({Limb2(X(side * 5), Y(-50), X(kx), Y(-26), X(foot), Y(-5), 5.4f * s, 4.3f * s, 3.4f * s), r, p.trousers * 0.5f,
+                    up(p.trousers * 1.7f + 0.05f), 5 * s});
+    body.push_back({Capsule(X(foot), Y(-2.6f), X(foot + toe * 6), Y(-2.2f), 3 * s, 2.6f * s), r, 0.02f, 0.25f, 2.5f * s});
   }
-  // Torso: a coat (or a dress) as a lit polygon with a rim.
-  float coat_bottom = p.dress ? -6 : -36;
-  float hem = p.dress ? 19 : 12;
-  float torso[] = {X(-12), Y(-80), X(12), Y(-80), X(hem), Y(coat_bottom), X(-hem), Y(coat_bottom)};
-  auto body = [&](float x, float y) { return sdf::Polygon(x, y, torso, 4) - 2.5f * s; };
-  Box tb{int(X(-hem - 6)), int(Y(-86)), int(X(hem + 6)) + 1, int(Y(coat_bottom + 5)) + 1};
-  FillFlat(c, tb, [&](float x, float y) { return body(x, y) - 1.0f; }, Ink{r, p.coat * 0.3f});
-  FillLit(c, tb, body, r, p.coat * 0.5f, std::min(1.0f, p.coat * 1.6f + 0.05f), 12 * s, 0.1f, 7);
-  // Buttons or an apron line down the front.
-  if (!p.dress)
-    for (int k = 0; k < 4; ++k)
-      FillFlat(c, tb, [&](float x, float y) { return sdf::Circle(x, y, X(1.5f), Y(-72 + k * 9), 1.1f * s); },
-               Ink{r, std::min(1.0f, p.coat + 0.35f)});
-  else
-    FillFlat(c, tb, [&](float x, float y) { return sdf::Rect(x, y, X(0), Y(-32), 9 * s, 22 * s, 3 * s); },
-             Ink{r, 0.85f});
-  // Arms over the body.
-  auto arm = [&](float side, const float* elbow, const float* hand) {
-    float sx = side * 11, sy = -76;
-    Limb(c, X(sx), Y(sy), X(sx + elbow[0]), Y(sy + elbow[1]), 4.2f * s, 3.6f * s, r, p.coat * 1.1f);
-    Limb(c, X(sx + elbow[0]), Y(sy + elbow[1]), X(sx + hand[0]), Y(sy + hand[1]), 3.6f * s, 3.0f * s, r, p.coat * 1.1f);
-    Limb(c, X(sx + hand[0]), Y(sy + hand[1]), X(sx + hand[0]), Y(sy + hand[1]), 3.4f * s, 3.4f * s, r,
-         p.soot ? 0.3f : p.skin);
+  // Coat (or dress) from the shoulders down.
+  float bottom = p.dress ? -5 : -30, hem = p.dress ? 20 : 15;
+  float torso[] = {X(-9), Y(-84), X(9), Y(-84), X(13), Y(-79), X(12.5f), Y(-64), X(10.5f), Y(-54),
+                   X(hem), Y(bottom), X(-hem), Y(bottom), X(-10.5f), Y(-54), X(-12.5f), Y(-64), X(-13), Y(-79)};
+  std::vector<float> tp(torso, torso + 20);
+  body.push_back({[tp, s](float x, float y) { return sdf::Polygon(x, y, tp.data(), 10) - 2.0f * s; }, r, p.coat * 0.45f,
+                  up(p.coat * 1.8f + 0.05f), 13 * s, 0.1f});
+  DrawParts(c, box, body, 1.2f, r, 0.03f);
+
+  std::vector<Part> front;
+  // Collar: a light shirt front in the V of the coat, and the lapels.
+  float vee[] = {X(-5), Y(-82), X(5), Y(-82), X(0), Y(-67)};
+  std::vector<float> vp(vee, vee + 6);
+  if (!p.dress) {
+    front.push_back({[vp](float x, float y) { return sdf::Polygon(x, y, vp.data(), 3); }, r, 0.7f, 0.95f, 3 * s});
+    front.push_back({Capsule(X(0.5f), Y(-78), X(0.5f), Y(-73), 1.6f * s, 0.6f * s), r, 0.02f, 0.2f, 1 * s});  // tie
+    for (int k = 0; k < 3; ++k)
+      front.push_back({Oval(X(1.5f), Y(-62 + k * 9), 1.2f * s, 1.2f * s), r, 0.3f, up(p.coat + 0.45f), 1 * s});
+  } else {
+    front.push_back({[=](float x, float y) { return sdf::Rect(x, y, X(0), Y(-34), 10 * s, 24 * s, 3 * s); }, r, 0.6f, 0.95f, 5 * s});
+    front.push_back({Capsule(X(-10), Y(-58), X(10), Y(-58), 1.2f * s, 1.2f * s), r, 0.55f, 0.9f, 1 * s});
+  }
+  DrawParts(c, box, front, 0, r, 0);
+
+  // Arms with hands.
+  std::vector<Part> arms;
+  auto arm = [&](float side, const float* e, const float* h) {
+    float sx = side * 10.5f, sy = -78;
+    arms.push_back({Limb2(X(sx), Y(sy), X(sx + e[0]), Y(sy + e[1]), X(sx + h[0]), Y(sy + h[1]), 4.6f * s, 3.7f * s, 3.0f * s), r,
+                    p.coat * 0.5f, up(p.coat * 1.9f + 0.08f), 4 * s});
+    float hx = X(sx + h[0] + (h[0] - e[0]) * 0.12f), hy = Y(sy + h[1] + (h[1] - e[1]) * 0.12f);
+    if (p.open_hands) {
+      // Palm and spread fingers, fanned out along the forearm's direction.
+      float dx = h[0] - e[0], dy = h[1] - e[1], l = std::sqrt(dx * dx + dy * dy) + 1e-6f;
+      dx /= l, dy /= l;
+      arms.push_back({Oval(hx, hy, 3.2f * s, 3.2f * s), r, skin * 0.5f, up(skin * 1.2f), 3 * s});
+      for (int k = -2; k <= 2; ++k) {
+        float a = std::atan2(dy, dx) + k * 0.42f * side * (k == 2 ? 1.6f : 1.0f);
+        float len = (k == 2 ? 4.0f : 5.6f) * s;
+        arms.push_back({Capsule(hx, hy, hx + std::cos(a) * len, hy + std::sin(a) * len, 1.25f * s, 0.95f * s), r, skin * 0.5f,
+                        up(skin * 1.2f), 1.2f * s});
+      }
+    } else {
+      arms.push_back({Oval(hx, hy, 3.3f * s, 3.6f * s), r, skin * 0.5f, up(skin * 1.2f), 3 * s});
+    }
   };
   arm(-1, p.left_elbow, p.left_hand);
   arm(1, p.right_elbow, p.right_hand);
-  // Head.
-  float hx = X(p.face_turn * 1.5f), hy = Y(-92);
-  auto head = [&](float x, float y) { return sdf::Ellipse(x, y, hx, hy, 8.5f * s, 10.5f * s); };
-  Box hb{int(hx - 16 * s), int(hy - 26 * s), int(hx + 16 * s) + 1, int(hy + 16 * s) + 1};
-  Limb(c, X(0), Y(-80), X(0), Y(-84), 4 * s, 4 * s, r, p.skin * 0.8f);  // neck
-  float skin = p.soot ? 0.32f : p.skin;
-  FillFlat(c, hb, [&](float x, float y) { return head(x, y) - 1.0f; }, Ink{r, 0.05f});
-  FillLit(c, hb, head, r, skin * 0.6f, std::min(1.0f, skin * 1.25f), 9 * s, 0.06f, 3);
-  // Ears and nose.
+  DrawParts(c, box, arms, 1.1f, r, 0.03f);
+
+  // Head: neck, ears, skull, nose.
+  float hx = X(p.face_turn * 1.5f), hy = Y(-94);
+  std::vector<Part> head;
+  head.push_back({Capsule(X(0), Y(-80), X(p.face_turn), Y(-86), 4.2f * s, 4.2f * s), r, skin * 0.4f, skin * 0.8f, 3 * s});
   for (int side = -1; side <= 1; side += 2)
     if (side * p.face_turn <= 0.3f)
-      FillLit(c, hb, [&](float x, float y) { return sdf::Ellipse(x, y, hx + side * 8.5f * s, hy + s, 2 * s, 3 * s); },
-              r, skin * 0.5f, skin, 2 * s);
-  float nx = hx + p.face_turn * 7 * s;
-  FillLit(c, hb, [&](float x, float y) { return sdf::Ellipse(x, y, nx, hy + 1.5f * s, 2.2f * s, 3 * s); }, r,
-          skin * 0.55f, std::min(1.0f, skin * 1.2f), 2 * s);
-  // Eyes: whites and pupils (one eye in profile).
+      head.push_back({Oval(hx + side * 9 * s, hy + 1 * s, 2.4f * s, 3.6f * s), r, skin * 0.45f, skin, 2 * s});
+  head.push_back({Oval(hx, hy, 9 * s, 11 * s), r, skin * 0.55f, up(skin * 1.22f), 10 * s, 0.05f});
+  float nx = hx + p.face_turn * 7.5f * s;
+  head.push_back({Oval(nx, hy + 1.5f * s, 2.4f * s, 3.4f * s), r, skin * 0.5f, up(skin * 1.2f), 2.5f * s});
+  DrawParts(c, box, head, 1.2f, r, 0.03f);
+
+  std::vector<Part> face;
   for (int side = -1; side <= 1; side += 2) {
     if (p.face_turn * side < -0.5f) continue;
-    float ex = hx + side * 3.6f * s + p.face_turn * 3 * s, ey = hy - 2.5f * s;
-    FillFlat(c, hb, [&](float x, float y) { return sdf::Ellipse(x, y, ex, ey, 2.0f * s, 1.5f * s); }, Ink{r, 0.95f});
-    FillFlat(c, hb, [&](float x, float y) { return sdf::Circle(x, y, ex + p.face_turn * 0.8f * s, ey, 0.9f * s); },
-             Ink{r, 0.02f});
-    FillFlat(c, hb, [&](float x, float y) { return sdf::Segment(x, y, ex - 2 * s, ey - 3 * s, ex + 2 * s, ey - 3.4f * s, 0.6f * s); },
-             Ink{r, p.hair});  // brow
+    float ex = hx + side * 3.8f * s + p.face_turn * 3 * s, ey = hy - 2.5f * s;
+    face.push_back(Part{Oval(ex, ey, 2.5f * s, 1.9f * s), r, 0.92f, 1.0f, 1 * s, 0});
+    face.push_back(Part{Oval(ex + p.face_turn * 0.8f * s, ey + 0.2f * s, 1.05f * s, 1.1f * s), r, 0.0f, 0.05f, 1 * s, 0});
+    face.push_back(Part{Capsule(ex - 2.3f * s, ey - 3.2f * s + side * 0.3f * s, ex + 2.3f * s, ey - 3.6f * s - side * 0.3f * s, 0.8f * s,
+                            0.6f * s), r, p.hair * 0.5f, p.hair + 0.1f, 1 * s, 0});
   }
-  // Mouth, moustache, beard.
-  float mx = hx + p.face_turn * 3 * s, my = hy + 5.5f * s;
+  float mx = hx + p.face_turn * 3 * s, my = hy + 6 * s;
   if (p.mouth > 0)
-    FillFlat(c, hb, [&](float x, float y) { return sdf::Ellipse(x, y, mx, my + p.mouth * s, 3 * s, (0.8f + 2.2f * p.mouth) * s); },
-             Ink{r, 0.04f});
+    face.push_back(Part{Oval(mx, my + p.mouth * s, 3.2f * s, (0.8f + 2.4f * p.mouth) * s), r, 0.0f, 0.1f, 1 * s, 0});
   else
-    FillFlat(c, hb, [&](float x, float y) { return sdf::Segment(x, y, mx - 2.5f * s, my, mx + 2.5f * s, my, 0.5f * s); },
-             Ink{r, skin * 0.35f});
+    face.push_back(Part{Capsule(mx - 2.6f * s, my, mx + 2.6f * s, my, 0.55f * s, 0.55f * s), r, skin * 0.3f, skin * 0.4f, 1 * s, 0});
   if (p.beard)
-    FillLit(c, hb, [&](float x, float y) {
-      return sdf::Cut(sdf::Ellipse(x, y, hx, hy + 7 * s, 8 * s, 7 * s), sdf::Ellipse(x, y, mx, my + 0.5f * s, 3 * s, 2 * s));
-    }, r, p.hair * 0.8f, p.hair * 2 + 0.1f, 4 * s, 0.25f, 11);
+    face.push_back(Part{[=](float x, float y) {
+      return sdf::Cut(sdf::Ellipse(x, y, hx, hy + 7 * s, 8.5f * s, 7 * s), sdf::Ellipse(x, y, mx, my + 0.5f * s, 3 * s, 2 * s));
+    }, r, p.hair * 0.6f, p.hair * 2 + 0.1f, 4 * s, 0.3f});
   if (p.moustache)
     for (int side = -1; side <= 1; side += 2)
-      FillLit(c, hb, [&](float x, float y) { return sdf::Taper(x, y, mx, my - 2 * s, mx + side * 5.5f * s, my - 1.2f * s, 1.6f * s, 0.6f * s); },
-              r, p.hair * 0.7f, p.hair * 2 + 0.1f, 1.5f * s);
-  // Hair, hat.
+      face.push_back(Part{Capsule(mx, my - 2.2f * s, mx + side * 6 * s, my - 1.0f * s, 1.8f * s, 0.7f * s), r, p.hair * 0.5f,
+                      p.hair * 2 + 0.15f, 1.5f * s});
+  for (Part& part : face) part.contour = false;
+  DrawParts(c, box, face, 0, r, 0);
+
+  // Hair and hats.
+  std::vector<Part> top;
   if (p.hair_on_end) {
-    for (int k = -5; k <= 5; ++k) {
-      float a = k * 0.22f;
-      Limb(c, hx + std::sin(a) * 7 * s, hy - 8 * s, hx + std::sin(a) * 16 * s, hy - 8 * s - std::cos(a) * 14 * s, 1.4f * s,
-           0.5f * s, r, p.hair + 0.05f);
+    for (int k = -6; k <= 6; ++k) {
+      float a = k * 0.2f;
+      top.push_back({Capsule(hx + std::sin(a) * 7 * s, hy - 7 * s, hx + std::sin(a) * 17 * s, hy - 9 * s - std::cos(a) * 15 * s, 1.6f * s,
+                             0.4f * s), r, p.hair * 0.5f, p.hair + 0.25f, 1.5f * s});
     }
   } else if (p.hat == Person::kCap) {
-    Box b = hb;
-    FillLit(c, b, [&](float x, float y) { return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 5 * s, 10 * s, 7 * s), sdf::Rect(x, y, hx, hy + 2 * s, 20 * s, 5 * s)); },
-            r, 0.1f, 0.45f, 5 * s, 0.1f, 5);
-    FillLit(c, b, [&](float x, float y) { return sdf::Ellipse(x, y, hx + (p.face_turn >= 0 ? 7 : -7) * s, hy - 3.2f * s, 7 * s, 1.8f * s); },
-            r, 0.05f, 0.3f, 2 * s);
+    top.push_back({[=](float x, float y) {
+      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 6 * s, 10.5f * s, 7.5f * s), sdf::Rect(x, y, hx, hy + 1.5f * s, 20 * s, 5 * s));
+    }, r, 0.08f, 0.45f, 6 * s, 0.12f});
+    float dir = p.face_turn >= 0 ? 1 : -1;
+    top.push_back({Oval(hx + dir * 7 * s, hy - 3.6f * s, 7.5f * s, 1.9f * s), r, 0.03f, 0.3f, 2 * s});
   } else if (p.hat == Person::kTopHat) {
-    FillLit(c, hb, [&](float x, float y) { return sdf::Rect(x, y, hx, hy - 16 * s, 7 * s, 9 * s, 1 * s); }, r, 0.04f, 0.35f, 6 * s);
-    FillLit(c, hb, [&](float x, float y) { return sdf::Ellipse(x, y, hx, hy - 8 * s, 13 * s, 2 * s); }, r, 0.04f, 0.3f, 2 * s);
+    top.push_back({[=](float x, float y) { return sdf::Rect(x, y, hx, hy - 17 * s, 7.5f * s, 9 * s, 1 * s); }, r, 0.03f, 0.35f, 6 * s});
+    top.push_back({Oval(hx, hy - 8.5f * s, 13 * s, 2.2f * s), r, 0.03f, 0.3f, 2 * s});
   } else if (p.hat == Person::kScarf) {
-    FillLit(c, hb, [&](float x, float y) {
-      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 1 * s, 11 * s, 13 * s), sdf::Ellipse(x, y, hx, hy + 3 * s, 7.5f * s, 9 * s));
-    }, r, 0.35f, 0.9f, 4 * s, 0.15f, 9);
+    top.push_back({[=](float x, float y) {
+      float hood = sdf::Cut(sdf::Ellipse(x, y, hx, hy - 1.5f * s, 11.5f * s, 13.5f * s), sdf::Ellipse(x, y, hx, hy + 3 * s, 8 * s, 9.5f * s));
+      float knot = sdf::Taper(x, y, hx + 7 * s, hy + 9 * s, hx + 10 * s, hy + 15 * s, 2.2f * s, 1.2f * s);
+      return sdf::Union(hood, knot);
+    }, r, 0.3f, 0.95f, 4 * s, 0.2f});
   } else {
-    FillLit(c, hb, [&](float x, float y) { return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 4 * s, 9.5f * s, 8 * s), sdf::Rect(x, y, hx, hy + 3 * s, 20 * s, 6 * s)); },
-            r, p.hair * 0.6f, p.hair * 2.5f + 0.05f, 4 * s, 0.2f, 13);
+    top.push_back({[=](float x, float y) {
+      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 5 * s, 9.8f * s, 7.5f * s), sdf::Ellipse(x, y, hx, hy + 1.5f * s, 9.5f * s, 9 * s));
+    }, r, p.hair * 0.5f, p.hair * 2.5f + 0.05f, 4 * s, 0.25f});
   }
-  if (p.soot)  // soot smudges: darker noise patches over the face
-    for (int y = hb.y0; y < hb.y1; ++y)
-      for (int x = hb.x0; x < hb.x1; ++x)
-        if (c.inside(x, y) && head(x + 0.5f, y + 0.5f) < 0 && Noise(x * 0.4f, y * 0.4f, 21) > 0.62f) c.at(x, y).v *= 0.5f;
+  DrawParts(c, box, top, 1.0f, r, 0.03f);
+  if (p.soot)  // soot smudges over the face
+    for (int y = std::max(0, box.y0); y < std::min(c.h, box.y1); ++y)
+      for (int x = std::max(0, box.x0); x < std::min(c.w, box.x1); ++x)
+        if (sdf::Ellipse(x + 0.5f, y + 0.5f, hx, hy, 9 * s, 11 * s) < 0 && Noise(x * 0.35f, y * 0.35f, 21) > 0.6f) c.at(x, y).v *= 0.45f;
 }
 
-void DrawCow(Canvas& c, float x0, float y0, float s, bool after) {
+void DrawCow(Canvas& c, float x0, float y0, float s, float facing, bool after) {
   const int r = kFilm;
-  auto X = [&](float u) { return x0 + u * s; };
+  auto X = [&](float u) { return x0 + facing * u * s; };
   auto Y = [&](float v) { return y0 + v * s; };
-  Box all{int(X(-70)), int(Y(-80)), int(X(90)) + 1, int(Y(5)) + 1};
-  // Far legs first, darker.
-  const float legs[4][2] = {{-40, 0}, {32, 0}, {-30, 0}, {42, 0}};
-  for (int k = 0; k < 4; ++k) {
-    float tone = k < 2 ? 0.35f : 0.62f;
-    Limb(c, X(legs[k][0]), Y(-30), X(legs[k][0] + (k % 2 ? 2 : -2)), Y(-4), 5.5f * s, 3.6f * s, r, tone);
-    Limb(c, X(legs[k][0] + (k % 2 ? 2 : -2)), Y(-3), X(legs[k][0] + (k % 2 ? 2 : -2)), Y(-1), 4 * s, 4 * s, r, 0.08f);
-  }
-  // Body: a smooth union of barrel, shoulders and haunch.
-  auto body = [&](float x, float y) {
-    float barrel = sdf::Ellipse(x, y, X(0), Y(-42), 48 * s, 20 * s);
-    float haunch = sdf::Circle(x, y, X(-38), Y(-44), 17 * s);
-    float chest = sdf::Circle(x, y, X(36), Y(-44), 18 * s);
-    return sdf::Smooth(sdf::Smooth(barrel, haunch, 8 * s), chest, 8 * s);
+  Box all{int(std::min(X(-75), X(100))), int(Y(-95)), int(std::max(X(-75), X(100))) + 1, int(Y(3)) + 1};
+  // The Ayrshire's patches: thresholded noise in the cow's own coordinates.
+  auto patches = [&](float x, float y) {
+    float u = (x - x0) * facing / s, v = (y - y0) / s;
+    return SmoothStep(0.5f, 0.56f, Fbm(u * 0.05f + 3, v * 0.07f, 5, 3));
   };
-  FillFlat(c, all, [&](float x, float y) { return body(x, y) - 1.2f; }, Ink{r, 0.05f});
-  Fill(c, all, body, [&](float x, float y, float d) {
-    float gx, gy;
-    Gradient(body, x, y, gx, gy);
-    float l = Dome(d, gx, gy, 16 * s, 0.3f, 0.7f);
-    // The black patches of a Finnish Ayrshire-Holstein: thresholded noise, soft-edged.
-    float patch = SmoothStep(0.52f, 0.58f, Fbm((x - x0) * 0.045f / s, (y - y0) * 0.06f / s, 5, 3));
-    float base = Mix(0.92f, 0.16f, patch);
-    return Ink{r, Clamp01(base * (0.35f + 0.75f * l))};
-  });
-  // Udder, tail.
-  FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, X(-20), Y(-22), 9 * s, 6 * s); }, r, 0.45f, 0.9f, 5 * s);
-  Limb(c, X(-52), Y(-54), X(-60), Y(-22), 1.6f * s, 1.2f * s, r, 0.3f);
-  Limb(c, X(-60), Y(-22), X(-60), Y(-16), 3 * s, 1.5f * s, r, 0.15f);
-  // Near legs.
-  for (int k = 2; k < 4; ++k) (void)k;
-  // Neck and head, facing right.
-  auto head = [&](float x, float y) {
-    float neck = sdf::Taper(x, y, X(38), Y(-48), X(58), Y(-58), 15 * s, 11 * s);
-    float skull = sdf::Ellipse(x, y, X(64), Y(-60), 12 * s, 10 * s);
-    float muzzle = sdf::Ellipse(x, y, X(76), Y(-50), 9 * s, 8 * s);
-    return sdf::Smooth(sdf::Smooth(neck, skull, 4 * s), muzzle, 5 * s);
+  auto hide = [&](const Shape& f, float depth) {
+    return [&, f, depth](float x, float y, float d) {
+      float gx, gy;
+      Gradient(f, x, y, gx, gy);
+      float l = Dome(d, gx, gy, depth, 0.3f, 0.75f);
+      float base = Mix(0.95f, 0.14f, patches(x, y));
+      float v = base * (0.3f + 0.8f * l);
+      if (d > -0.9f) v *= 0.7f;
+      return Ink{r, Clamp01(v)};
+    };
   };
-  FillFlat(c, all, [&](float x, float y) { return head(x, y) - 1.2f; }, Ink{r, 0.05f});
+  // Far legs (darker), body, near legs.
+  auto leg = [&](float u, float lean) { return Limb2(X(u), Y(-38), X(u + lean), Y(-18), X(u + lean), Y(-4), 6 * s, 3.8f * s, 3.3f * s); };
+  std::vector<Part> far = {{leg(-36, -2), r, 0.1f, 0.45f, 4 * s}, {leg(38, 2), r, 0.1f, 0.45f, 4 * s},
+                           {Oval(X(-38), Y(-2.5f), 3.6f * s, 2.6f * s), r, 0.02f, 0.15f, 2 * s},
+                           {Oval(X(40), Y(-2.5f), 3.6f * s, 2.6f * s), r, 0.02f, 0.15f, 2 * s}};
+  DrawParts(c, all, far, 1.2f, r, 0.03f);
+  Shape body = [=](float x, float y) {
+    float barrel = sdf::Ellipse(x, y, X(0), Y(-50), 48 * s, 19 * s);
+    float haunch = sdf::Circle(x, y, X(-36), Y(-52), 17 * s);
+    float chest = sdf::Circle(x, y, X(34), Y(-51), 17.5f * s);
+    float back = sdf::Segment(x, y, X(-40), Y(-64), X(34), Y(-63), 5 * s);
+    return sdf::Smooth(sdf::Smooth(sdf::Smooth(barrel, haunch, 8 * s), chest, 8 * s), back, 6 * s);
+  };
+  Shape udder = Oval(X(-16), Y(-30), 9 * s, 6.5f * s);
+  Shape tail = [=](float x, float y) {
+    return sdf::Union(sdf::Taper(x, y, X(-50), Y(-62), X(-58), Y(-26), 1.8f * s, 1.2f * s),
+                      sdf::Taper(x, y, X(-58), Y(-28), X(-58), Y(-19), 1.5f * s, 3.2f * s));
+  };
+  FillFlat(c, all, [&](float x, float y) { return std::min({body(x, y), udder(x, y), tail(x, y)}) - 1.2f; }, Ink{r, 0.03f});
+  FillLit(c, all, tail, r, 0.05f, 0.4f, 2 * s);
+  FillLit(c, all, udder, r, 0.45f, 0.95f, 5 * s);
+  for (int k = -1; k <= 1; k += 2)
+    FillLit(c, all, Capsule(X(-16 + k * 4), Y(-26), X(-16 + k * 4), Y(-22), 1.3f * s, 1.1f * s), r, 0.4f, 0.9f, 1 * s);
+  Fill(c, all, body, hide(body, 17 * s));
+  std::vector<Part> near = {{leg(-26, 1), r, 0.2f, 0.9f, 4 * s}, {leg(28, -1), r, 0.2f, 0.9f, 4 * s},
+                            {Oval(X(-25), Y(-2.5f), 3.8f * s, 2.7f * s), r, 0.02f, 0.2f, 2 * s},
+                            {Oval(X(27), Y(-2.5f), 3.8f * s, 2.7f * s), r, 0.02f, 0.2f, 2 * s}};
+  DrawParts(c, all, near, 1.2f, r, 0.03f);
+  // Neck and head, lowered a little, with a white blaze and a pale muzzle.
+  Shape head = [=](float x, float y) {
+    float neck = sdf::Taper(x, y, X(36), Y(-56), X(56), Y(-66), 15 * s, 10 * s);
+    float skull = sdf::Ellipse(x, y, X(62), Y(-70), 11 * s, 10 * s);
+    float face = sdf::Taper(x, y, X(64), Y(-70), X(75), Y(-54), 9.5f * s, 7.5f * s);
+    return sdf::Smooth(sdf::Smooth(neck, skull, 4 * s), face, 3 * s);
+  };
+  Shape ears = [=](float x, float y) {
+    return std::min(sdf::Taper(x, y, X(56), Y(-74), X(44), Y(-76), 2.5f * s, 4 * s), sdf::Taper(x, y, X(64), Y(-76), X(74), Y(-80), 2.2f * s, 3.4f * s));
+  };
+  Shape horns = [=](float x, float y) {
+    return std::min(sdf::Taper(x, y, X(58), Y(-78), X(54), Y(-88), 2.4f * s, 0.8f * s), sdf::Taper(x, y, X(65), Y(-79), X(69), Y(-89), 2.4f * s, 0.8f * s));
+  };
+  FillFlat(c, all, [&](float x, float y) { return std::min({head(x, y), ears(x, y), horns(x, y)}) - 1.2f; }, Ink{r, 0.03f});
+  FillLit(c, all, horns, r, 0.45f, 1.0f, 1.5f * s);
+  FillLit(c, all, ears, r, 0.1f, 0.5f, 2 * s);
   Fill(c, all, head, [&](float x, float y, float d) {
     float gx, gy;
     Gradient(head, x, y, gx, gy);
-    float l = Dome(d, gx, gy, 10 * s, 0.3f, 0.7f);
-    float patch = (x < X(64) && y < Y(-54)) ? 0.15f : 0.9f;  // dark crown, white blaze
-    return Ink{r, Clamp01(patch * (0.35f + 0.75f * l))};
+    float l = Dome(d, gx, gy, 9 * s, 0.3f, 0.75f);
+    float u = (x - x0) * facing / s, v = (y - y0) / s;
+    float blaze = sdf::Taper(u, v, 63, -76, 73, -58, 3.5f, 5.5f) < 0 ? 1.0f : 0.0f;
+    float base = u < 52 ? Mix(0.95f, 0.14f, patches(x, y)) : Mix(0.18f, 0.95f, blaze);
+    float val = base * (0.3f + 0.8f * l);
+    if (d > -0.9f) val *= 0.7f;
+    return Ink{r, Clamp01(val)};
   });
-  FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, X(78), Y(-49), 7 * s, 6 * s); }, r, 0.45f, 0.85f, 4 * s);
-  FillFlat(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, X(82), Y(-50), 1.3f * s, 1.8f * s); }, Ink{r, 0.05f});
-  // Eye, ear, horns.
-  FillFlat(c, all, [&](float x, float y) { return sdf::Circle(x, y, X(66), Y(-63), 2.4f * s); }, Ink{r, 0.95f});
-  FillFlat(c, all, [&](float x, float y) { return sdf::Circle(x, y, X(67), Y(-63), 1.4f * s); }, Ink{r, 0.02f});
-  Limb(c, X(56), Y(-64), X(46), Y(-62), 3.5f * s, 2 * s, r, 0.5f);
-  Limb(c, X(60), Y(-68), X(56), Y(-78), 2.2f * s, 1 * s, r, 0.85f);
-  Limb(c, X(66), Y(-69), X(70), Y(-79), 2.2f * s, 1 * s, r, 0.85f);
-  // Bell on a collar.
-  Limb(c, X(46), Y(-60), X(52), Y(-36), 1.3f * s, 1.3f * s, r, 0.2f);
-  FillLit(c, all, [&](float x, float y) { return sdf::Taper(x, y, X(52), Y(-36), X(52), Y(-30), 2 * s, 3.5f * s); }, r, 0.3f, 0.95f, 3 * s);
+  FillLit(c, all, Oval(X(75), Y(-54), 7 * s, 5.5f * s), r, 0.45f, 0.9f, 3 * s);
+  FillFlat(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, X(79), Y(-55), 1.3f * s, 1.6f * s); }, Ink{r, 0.05f});
+  FillFlat(c, all, [&](float x, float y) { return sdf::Circle(x, y, X(65), Y(-70), 2.5f * s); }, Ink{r, 0.95f});
+  FillFlat(c, all, [&](float x, float y) { return sdf::Circle(x, y, X(65.8f), Y(-70), 1.5f * s); }, Ink{r, 0.02f});
+  FillFlat(c, all, [&](float x, float y) { return sdf::Segment(x, y, X(62), Y(-73.5f), X(68), Y(-73.2f), 0.6f * s); }, Ink{r, 0.1f});
+  // Bell on its strap.
+  FillFlat(c, all, [&](float x, float y) { return sdf::Segment(x, y, X(48), Y(-68), X(52), Y(-50), 1.3f * s); }, Ink{r, 0.15f});
+  FillLit(c, all, Capsule(X(52), Y(-50), X(52), Y(-43), 2.2f * s, 3.8f * s), r, 0.25f, 1.0f, 3 * s);
   if (after) {
-    // A towel wound round the head, a birch whisk (vihta) in the mouth, steam rising.
-    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, X(63), Y(-70), 13 * s, 6 * s); }, r, 0.55f, 1.0f, 5 * s, 0.15f, 31);
-    for (int k = 0; k < 4; ++k)
-      Limb(c, X(52 + k * 6), Y(-75 + (k % 2) * 2), X(54 + k * 6), Y(-66), 0.6f * s, 0.6f * s, r, 0.55f);
-    Limb(c, X(80), Y(-46), X(92), Y(-34), 1 * s, 1 * s, r, 0.3f);
-    for (int k = 0; k < 14; ++k) {
-      float a = -0.9f + k * 0.13f;
-      FillLit(c, all, [&](float x, float y) {
-        return sdf::Ellipse(x, y, X(92 + std::cos(a) * 7), Y(-34 + std::sin(a) * 7 + 4), 3.2f * s, 1.4f * s);
-      }, r, 0.2f, 0.55f, 1.5f * s);
+    // A towel wound round the head like a turban, sweat, and the whisk in the mouth.
+    Shape towel = [=](float x, float y) {
+      return sdf::Smooth(sdf::Ellipse(x, y, X(61), Y(-80), 12 * s, 6 * s), sdf::Ellipse(x, y, X(62), Y(-86), 7 * s, 5 * s), 3 * s);
+    };
+    FillFlat(c, all, [&](float x, float y) { return towel(x, y) - 1.2f; }, Ink{r, 0.05f});
+    Fill(c, all, towel, [&](float x, float y, float d) {
+      float gx, gy;
+      Gradient(towel, x, y, gx, gy);
+      float fold = 0.5f + 0.5f * std::sin(((x - x0) * facing - (y - y0) * 1.3f) * 0.9f / s);
+      return Ink{r, Clamp01((0.55f + 0.4f * Dome(d, gx, gy, 5 * s)) * (0.8f + 0.2f * fold))};
+    });
+    FillFlat(c, all, [&](float x, float y) { return sdf::Segment(x, y, X(74), Y(-52), X(88), Y(-40), 0.9f * s); }, Ink{r, 0.2f});
+    // The whisk's leaves: a bunch of small lit ovals gathered at the end of the handle.
+    for (int k = 0; k < 22; ++k) {
+      float lx = 92 + (Hash(k, 1, 33) - 0.3f) * 12, ly = -36 + (Hash(k, 2, 33) - 0.5f) * 10 + 3;
+      float rot = Hash(k, 3, 33) * 3.1f;
+      FillLit(c, all, [&, lx, ly, rot](float x, float y) {
+        float u = (x - x0) * facing / s - lx, v = (y - y0) / s - ly;
+        float cs = std::cos(rot), sn = std::sin(rot);
+        return sdf::Ellipse(u * cs + v * sn, -u * sn + v * cs, 0, 0, 3.0f, 1.6f) * s;
+      }, r, 0.08f, 0.5f, 1.5f * s);
     }
-    for (int k = 0; k < 5; ++k)  // beads of sweat
-      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, X(-20 + k * 13), Y(-60 + (k % 2) * 8), 1.4f * s, 2.2f * s); },
-              r, 0.6f, 1.0f, 1.5f * s);
+    for (int k = 0; k < 7; ++k)
+      FillLit(c, all, Oval(X(-30 + k * 11), Y(-62 + (k % 3) * 7), 1.3f * s, 2.1f * s), r, 0.6f, 1.0f, 1.5f * s);
   }
 }

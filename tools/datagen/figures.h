@@ -15,10 +15,12 @@ struct Person {
   enum Hat { kBare, kCap, kTopHat, kScarf } hat = kCap;
   bool moustache = true, beard = false, dress = false;
   bool hair_on_end = false, soot = false;
+  bool open_hands = false;  // fingers spread, for gesturing
   float mouth = 0;       // 0 closed, 1 wide open
   float face_turn = 0;   // -1 profile to the left, 0 front, 1 profile to the right
 };
 void DrawPerson(Canvas& c, const Person& p);
 
-// The cow, side view, head to the right. `after` adds the sauna towel, the steam and the whisk.
-void DrawCow(Canvas& c, float x, float y, float scale, bool after);
+// The cow, side view, standing on (x, y); `facing` +1 looks right, -1 left. `after` adds the
+// sauna towel, the sweat and the birch whisk (vihta) in its mouth.
+void DrawCow(Canvas& c, float x, float y, float scale, float facing, bool after);

@@ -52,53 +52,81 @@ Image PaintKone() {
     for (int x = 0; x < 320; ++x) {
       int row = y / 8;
       float bx = std::fmod(x + (row % 2) * 8.0f, 16.0f), by = std::fmod(float(y), 8.0f);
-      float mortar = (bx < 1 || by < 1) ? -0.12f : 0;
+      float mortar = (bx < 1 || by < 1) ? -0.1f : 0;
       float brick = 0.08f * (Hash(int((x + (row % 2) * 8) / 16), row, 101) - 0.5f);
       float dx = (x - 150) / 220.0f, dy = (y - 80) / 140.0f;
-      c.at(x, y) = Ink{kFilm, Clamp01(0.3f + mortar + brick - 0.3f * (dx * dx + dy * dy) + 0.05f * (Noise(x * 0.3f, y * 0.3f, 102) - 0.5f))};
+      c.at(x, y) = Ink{kFilm, Clamp01(0.36f + mortar + brick - 0.3f * (dx * dx + dy * dy) + 0.05f * (Noise(x * 0.3f, y * 0.3f, 102) - 0.5f))};
     }
   Box all{0, 0, 320, 200};
-  // Floor.
-  Fill(c, Box{0, 146, 320, 200}, [&](float, float y) { return 146 - y; },
-       [&](float x, float y, float) { return Ink{kFilm, Clamp01(0.22f + 0.12f * (y - 146) / 54 + 0.06f * (Noise(x * 0.1f, y * 0.6f, 103) - 0.5f))}; });
-  // The machine's body: a riveted iron cabinet with a rounded boiler on top.
-  auto cabinet = [&](float x, float y) { return sdf::Rect(x, y, 190, 92, 122, 60, 4); };
+  // Floor boards.
+  Fill(c, Box{0, 142, 320, 200}, [&](float, float y) { return 142 - y; }, [&](float x, float y, float) {
+    float u = (x - 150) / (y - 60.0f) * 82;
+    float seam = std::fmod(u + 1400, 20.0f) < 1.1f * 82 / (y - 60.0f) ? -0.1f : 0;
+    return Ink{kFilm, Clamp01(0.2f + 0.15f * (y - 142) / 58 + seam + 0.05f * (Noise(x * 0.1f, y * 0.6f, 103) - 0.5f))};
+  });
+  // Pipes along the wall from the boiler to the cabinet, with a valve wheel.
+  const float pipes[][5] = {{40, 20, 250, 20, 4}, {58, 34, 150, 34, 3}, {150, 34, 150, 60, 3}, {236, 20, 236, 40, 4}};
+  for (auto& p : pipes)
+    Fill(c, all, [&](float x, float y) { return sdf::Segment(x, y, p[0], p[1], p[2], p[3], p[4]); }, [&](float x, float y, float d) {
+      // A cylinder lit across its width.
+      float across = Clamp01(-d / p[4]);
+      float side = p[0] == p[2] ? (x - p[0]) / p[4] : (y - p[1]) / p[4];
+      return Ink{kFilm, Clamp01(0.25f + 0.55f * std::sqrt(across) * (0.7f - 0.5f * side))};
+    });
+  for (float x : {96.0f, 200.0f})
+    FillLit(c, all, [&](float px, float py) { return sdf::Rect(px, py, x, 20, 2.5f, 6, 1); }, kFilm, 0.1f, 0.8f, 2);
+  // The flywheel in the middle, behind the people.
+  Cog(c, 150, 72, 24, 14, 0.5f);
+  FillLit(c, all, [&](float x, float y) { return sdf::Circle(x, y, 150, 72, 5); }, kFilm, 0.2f, 1.0f, 4);
+  // The boiler on the left: a riveted cylinder with a domed top, a fire door aglow at its foot.
+  auto boiler = [&](float x, float y) {
+    return sdf::Smooth(sdf::Rect(x, y, 38, 90, 24, 50, 3), sdf::Ellipse(x, y, 38, 42, 24, 14), 4);
+  };
+  FillFlat(c, all, [&](float x, float y) { return boiler(x, y) - 1.2f; }, Ink{kFilm, 0.03f});
+  Fill(c, all, boiler, [&](float x, float y, float) {
+    float u = Clamp01((x - 14) / 48) * 2 - 1;  // -1..1 across the cylinder
+    float shade = 0.15f + 0.7f * std::max(0.0f, std::sqrt(std::max(0.0f, 1 - u * u)) * 0.8f - u * 0.35f);
+    float band = std::fmod(y - 50 + 100, 24.0f) < 1.5f ? -0.12f : 0;
+    return Ink{kFilm, Clamp01(shade + band + 0.05f * (Noise(x * 0.2f, y * 0.2f, 106) - 0.5f))};
+  });
+  for (float y = 52; y < 140; y += 24)
+    for (float x = 18; x < 60; x += 7)
+      FillLit(c, all, [&](float px, float py) { return sdf::Circle(px, py, x, y + 2.5f, 1.1f); }, kFilm, 0.1f, 0.9f, 1.1f);
+  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 38, 124, 12, 9, 2); }, kFilm, 0.05f, 0.5f, 3);
+  Fill(c, all, [&](float x, float y) { return sdf::Rect(x, y, 38, 125, 9, 6, 1); }, [&](float x, float y, float) {
+    float glow = 1 - sdf::Length((x - 38) / 12, (y - 128) / 8);
+    return Ink{kFilm, Clamp01(0.5f + 0.5f * glow + 0.15f * (Noise(x * 0.6f, y * 0.6f, 107) - 0.5f))};
+  });
+  for (int k = 0; k < 4; ++k)
+    FillFlat(c, all, [&](float x, float y) { return sdf::Segment(x, y, 31 + k * 4.5f, 120, 31 + k * 4.5f, 130, 0.5f); }, Ink{kFilm, 0.1f});
+  Gauge(c, 38, 64, 9, 3.14159265f * 1.7f);
+  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 38, 14, 6, 16, 1); }, kFilm, 0.1f, 0.6f, 4);  // chimney
+  // The control cabinet on the right, its crest and its name plate.
+  auto cabinet = [&](float x, float y) { return sdf::Rect(x, y, 280, 82, 36, 62, 3); };
+  FillFlat(c, all, [&](float x, float y) { return cabinet(x, y) - 1.2f; }, Ink{kFilm, 0.03f});
   Fill(c, all, cabinet, [&](float x, float y, float d) {
     float gx, gy;
     Gradient(cabinet, x, y, gx, gy);
-    float l = Dome(d, gx, gy, 6, 0.35f, 0.6f);
-    float plate = (std::fmod(x - 68, 40.0f) < 1.0f || std::fmod(y - 32, 30.0f) < 1.0f) ? -0.12f : 0;
-    return Ink{kFilm, Clamp01(0.1f + 0.35f * l + plate + 0.05f * (Fbm(x * 0.05f, y * 0.05f, 104, 3) - 0.5f))};
+    float grain = 0.06f * (Noise(x * 0.15f, y * 0.8f, 108) - 0.5f);
+    return Ink{kFilm, Clamp01(0.12f + 0.4f * Dome(d, gx, gy, 5) + grain)};
   });
-  for (float y = 36; y < 150; y += 30)
-    for (float x = 72; x < 310; x += 40)
-      FillLit(c, all, [&](float px, float py) { return sdf::Circle(px, py, x, y, 1.4f); }, kFilm, 0.15f, 0.85f, 1.4f);
-  FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, 130, 26, 58, 18); }, kFilm, 0.1f, 0.9f, 14, 0.06f, 105);
-  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 110, 6, 6, 14, 2); }, kFilm, 0.1f, 0.7f, 5);    // funnel
-  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 150, 10, 3, 12, 1); }, kFilm, 0.1f, 0.7f, 3);   // whistle pipe
-  // Pipes winding over the wall to the left.
-  const float pipe[][4] = {{14, 150, 14, 40}, {14, 40, 80, 40}, {40, 150, 40, 70}, {40, 70, 70, 70}};
-  for (auto& p : pipe)
-    FillLit(c, all, [&](float x, float y) { return sdf::Segment(x, y, p[0], p[1], p[2], p[3], 4); }, kFilm, 0.15f, 0.85f, 4);
-  // Gauges and cogs on the cabinet, the lever.
-  Gauge(c, 102, 62, 12, 3.14159265f * 1.6f);
-  Gauge(c, 142, 58, 9, 3.14159265f * 1.1f);
-  Cog(c, 202, 56, 16, 10, 0.55f);
-  Cog(c, 226, 84, 10, 8, 0.5f);
-  FillLit(c, all, [&](float x, float y) { return sdf::Segment(x, y, 180, 120, 196, 96, 2); }, kFilm, 0.2f, 0.8f, 2);
-  FillLit(c, all, [&](float x, float y) { return sdf::Circle(x, y, 196, 96, 4.5f); }, kFilm, 0.05f, 0.6f, 4);
-  // The lamp panel: a dark board with a socket at every lamp position.
-  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 282, 76, 30, 56, 3); }, kFilm, 0.05f, 0.5f, 4);
-  FillFlat(c, all, [&](float x, float y) { return sdf::Rect(x, y, 282, 76, 27, 53, 2); }, Ink{kFilm, 0.06f});
+  FillLit(c, all, [&](float x, float y) { return sdf::Cut(sdf::Ellipse(x, y, 280, 22, 36, 14), sdf::Rect(x, y, 280, 32, 40, 12)); }, kFilm, 0.1f,
+          0.7f, 6);
+  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 283, 77, 28, 52, 2); }, kFilm, 0.05f, 0.4f, 3);
+  FillFlat(c, all, [&](float x, float y) { return sdf::Rect(x, y, 283, 77, 26, 50, 1); }, Ink{kFilm, 0.05f});
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 8; ++j) {
       float cx = kLampX + kLampDx * i + 5, cy = kLampY + kLampDy * j + 6;
       FillLit(c, all, [&](float x, float y) { return sdf::Circle(x, y, cx, cy, 4.2f); }, kFilm, 0.15f, 0.55f, 2);
       FillFlat(c, all, [&](float x, float y) { return sdf::Circle(x, y, cx, cy, 2.6f); }, Ink{kFilm, 0.1f});
     }
-  Lettering plate = Letter("C059-Bold.otf", 9, "HUMPPA-KONE  No. 40");
-  FillFlat(c, all, [&](float x, float y) { return sdf::Rect(x, y, 120, 128, plate.w / 2.0f + 5, 7, 1); }, Ink{kFilm, 0.8f});
-  Stamp(c, plate, 120 - plate.w / 2, 128 - plate.h / 2, Ink{kFilm, 0.08f});
+  // The big lever at the cabinet's side, and the name plate under the panel.
+  FillLit(c, all, [&](float x, float y) { return sdf::Segment(x, y, 238, 130, 228, 100, 2); }, kFilm, 0.2f, 0.9f, 2);
+  FillLit(c, all, [&](float x, float y) { return sdf::Circle(x, y, 228, 99, 4.5f); }, kFilm, 0.05f, 0.7f, 4);
+  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 240, 130, 4, 6, 1); }, kFilm, 0.1f, 0.6f, 3);
+  Lettering plate = Letter("C059-Bold.otf", 6.5f, "HUMPPA-KONE");
+  FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, 280, 136, plate.w / 2.0f + 3, 5, 1.5f); }, kFilm, 0.5f, 1.0f, 3);
+  Stamp(c, plate, 280 - plate.w / 2, 136 - plate.h / 2, Ink{kFilm, 0.05f});
   return Quantize(c, 0, 31);
 }
 
@@ -148,13 +176,21 @@ Image PaintRuma() {
   // the eyes and through the gaping mouth.
   Canvas c(320, 200);
   Box all{0, 0, 320, 200};
-  // The frame: ornate, carved, everything outside the oval.
+  // The frame: a gilt oval moulding (two rounded ridges and a row of beads between them) on a
+  // dark papered wall; everything outside the oval is opaque.
   Fill(c, all, [&](float x, float y) { return -sdf::Ellipse(x, y, 160, 80, 150, 76); }, [&](float x, float y, float d) {
-    float a = std::atan2(y - 80, x - 160);
-    float carving = 0.5f + 0.5f * std::sin(a * 36) * std::sin(d * 0.6f);
-    return Ink{kFilm, Clamp01(0.25f + 0.3f * carving + 0.1f * Fbm(x * 0.05f, y * 0.05f, 121, 3) - 0.01f * std::max(0.0f, -d - 6))};
+    float out = -d;  // pixels outside the opening
+    if (out > 16) {
+      float damask = SmoothStep(0.55f, 0.65f, Noise(std::fmod(x, 20.0f) * 0.25f, std::fmod(y, 20.0f) * 0.25f, 124));
+      return Ink{kFilm, Clamp01(0.1f + 0.06f * damask + 0.04f * (Fbm(x * 0.05f, y * 0.05f, 121, 3) - 0.5f))};
+    }
+    float ridge = std::max(std::cos((out - 3.5f) / 3.5f * 1.5707963f), 0.0f) * (out < 7 ? 1.0f : 0.0f);
+    float ridge2 = std::max(std::cos((out - 13) / 3 * 1.5707963f), 0.0f) * (out > 10 ? 1.0f : 0.0f);
+    float a = std::atan2((y - 80) / 76, (x - 160) / 150);
+    float bead = out > 7 && out < 10 ? std::max(0.0f, std::cos(a * 48)) : 0.0f;
+    float lit = 0.75f - 0.25f * std::sin(a + 0.8f);  // the upper left of the moulding catches the light
+    return Ink{kFilm, Clamp01(0.2f + (0.55f * std::max({ridge, ridge2, bead * 0.8f})) * lit)};
   });
-  FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Ellipse(x, y, 160, 80, 150, 76)) - 1.6f; }, Ink{kFilm, 0.9f});
   // The head: a lumpy egg with big ears, a bulbous nose and stubble.
   auto head = [&](float x, float y) {
     float skull = sdf::Ellipse(x, y, 160, 80, 52, 62);

@@ -145,10 +145,19 @@ Image PaintRiihi() {
   // A birch at the left edge of the barn.
   Fill(c, Box{160, 20, 200, 120}, [&](float x, float y) { return sdf::Taper(x, y, 178, 118, 181, 38, 3.2f, 1.5f); },
        [&](float x, float y, float) { return Ink{kFilm, Noise(x * 0.5f, y * 0.35f, 15) > 0.7f ? 0.1f : 0.9f}; });
-  for (int k = 0; k < 40; ++k) {
-    float lx = 181 + (Hash(k, 1, 16) - 0.5f) * 34, ly = 28 + Hash(k, 2, 16) * 46;
-    FillLit(c, Box{150, 10, 215, 80}, [&](float x, float y) { return sdf::Circle(x, y, lx, ly, 3 + Hash(k, 3, 16) * 3); }, kFilm, 0.15f, 0.5f, 3);
-  }
+  // Its crown: a cloud of leaves from thresholded noise inside a soft oval, lit from the upper left.
+  Fill(c, Box{140, 6, 222, 84}, [&](float x, float y) {
+    float n = Fbm(x * 0.09f, y * 0.09f, 16, 4);
+    return sdf::Ellipse(x, y, 181, 44, 34, 34) + (0.5f - n) * 30;
+  }, [&](float x, float y, float d) {
+    float leaf = Noise(x * 0.7f, y * 0.7f, 17);
+    float light = Clamp01(0.5f - (x - 181) * 0.012f - (y - 44) * 0.014f);
+    return Ink{kFilm, Clamp01(0.12f + 0.35f * light + 0.2f * leaf + 0.01f * std::max(d, -10.0f))};
+  });
+  for (int k = 0; k < 3; ++k)  // branches showing through the leaves
+    FillFlat(c, Box{150, 20, 215, 84}, [&](float x, float y) {
+      return sdf::Taper(x, y, 180.5f, 72, 170 + k * 11, 46 + (k % 2) * 5, 1.5f, 0.6f);
+    }, Ink{kFilm, 0.85f});
   return Quantize(c, 0, 31);
 }
 
@@ -164,25 +173,24 @@ Image PaintSauna() {
       c.at(x, y) = Ink{kFilm, Clamp01(mirror * 0.75f + 0.18f * (ripple - 0.5f) + 0.05f)};
     }
   Meadow(c, 116, 24);
-  // The sauna at the right, on the shore, and a jetty into the lake.
-  FillLit(c, Box{150, 100, 320, 120}, [&](float x, float y) { return sdf::Rect(x, y, 178, 108, 34, 1.6f); }, kFilm, 0.3f, 0.8f, 2);
-  for (int k = 0; k < 5; ++k)
-    FillFlat(c, Box{140, 100, 220, 120}, [&](float x, float y) { return sdf::Segment(x, y, 150 + k * 14, 109, 150 + k * 14, 115, 0.8f); },
+  // The sauna in the middle, on the shore, with its jetty; a bucket and ladle by the door.
+  FillLit(c, Box{180, 100, 320, 120}, [&](float x, float y) { return sdf::Rect(x, y, 240, 110, 40, 1.6f); }, kFilm, 0.3f, 0.8f, 2);
+  for (int k = 0; k < 6; ++k)
+    FillFlat(c, Box{180, 100, 320, 120}, [&](float x, float y) { return sdf::Segment(x, y, 205 + k * 14, 111, 205 + k * 14, 117, 0.8f); },
              Ink{kFilm, 0.1f});
-  SaunaHut(c, 228, 70, 62, 44);
-  // A bucket with a ladle and a bench by the sauna.
-  FillLit(c, Box{270, 110, 320, 140}, [&](float x, float y) { return sdf::Rect(x, y, 300, 126, 5, 6, 1); }, kFilm, 0.2f, 0.7f, 3);
-  FillLit(c, Box{270, 100, 320, 140}, [&](float x, float y) { return sdf::Segment(x, y, 300, 120, 306, 110, 0.8f); }, kFilm, 0.3f, 0.8f, 1);
+  SaunaHut(c, 124, 66, 76, 48);
+  FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Rect(x, y, 212, 122, 5, 6, 1); }, kFilm, 0.2f, 0.7f, 3);
+  FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Segment(x, y, 212, 116, 218, 106, 0.8f); }, kFilm, 0.3f, 0.8f, 1);
   return Quantize(c, 0, 31);
 }
 
 Image PaintLehma(int n) {
   Canvas c(320, 200);
-  DrawCow(c, 214, 150, 1.05f, n == 2);
+  DrawCow(c, 262, 150, 1.0f, -1, n == 2);
   if (n == 2)  // steam rising off the warm cow
     for (int k = 0; k < 6; ++k) {
-      float px = 170 + k * 16, py = 62 - (k % 3) * 8;
-      FillLit(c, Box{120, 0, 320, 120}, [&](float x, float y) {
+      float px = 232 + k * 14, py = 70 - (k % 3) * 8;
+      FillLit(c, Box{200, 0, 320, 120}, [&](float x, float y) {
         return sdf::Segment(x, y, px, py + 14, px + std::sin(y * 0.3f + k) * 3, py - 10, 2.2f + 1.5f * Noise(x * 0.3f, y * 0.2f, k));
       }, kFilm, 0.7f, 1.0f, 3);
     }
@@ -220,12 +228,17 @@ Image PaintEleett() {
     for (int x = 0; x < 320; ++x) {
       float v;
       if (y < 128) {
-        float stripe = std::fmod(x, 14.0f) < 7 ? 0.06f : -0.02f;
-        float flower = SmoothStep(0.7f, 0.8f, Noise(x * 0.3f, y * 0.3f, 81)) * (std::fmod(x, 14.0f) < 7 ? 0.1f : 0);
-        v = 0.5f + stripe + flower + 0.05f * (Fbm(x * 0.02f, y * 0.02f, 82, 3) - 0.5f) - 0.15f * (1 - y / 128.0f);
+        // Striped wallpaper with a small diamond-and-dot motif in the light stripes.
+        bool light = std::fmod(x, 14.0f) < 7;
+        float mx = std::fmod(x, 14.0f) - 3.5f, my = std::fmod(y + (int(x / 14) % 2) * 8.0f, 16.0f) - 8;
+        float motif = light ? SmoothStep(0.8f, -0.2f, std::fabs(mx) + std::fabs(my) * 0.6f - 2.2f) : 0;
+        v = 0.5f + (light ? 0.06f : -0.03f) + 0.1f * motif + 0.05f * (Fbm(x * 0.02f, y * 0.02f, 82, 3) - 0.5f) - 0.15f * (1 - y / 128.0f);
       } else {
-        float board = std::fmod(x + (y - 128) * (x - 160) * 0.02f + 400, 20.0f) < 1.2f ? -0.15f : 0;
-        v = 0.3f + 0.25f * (y - 128) / 72 + board + 0.06f * (Noise(x * 0.05f, y * 0.5f, 83) - 0.5f);
+        // Floor boards running away to a vanishing point behind the wall.
+        float u = (x - 160) / (y - 40.0f) * 88;
+        float seam_w = 1.1f * 88 / (y - 40.0f);
+        float board = std::fmod(u + 1400, 14.0f) < seam_w ? -0.15f : 0;
+        v = 0.3f + 0.25f * (y - 128) / 72 + board + 0.06f * (Noise(u * 0.2f, y * 0.5f, 83) - 0.5f);
       }
       c.at(x, y) = Ink{kFilm, Clamp01(v)};
     }
@@ -248,7 +261,7 @@ Image PaintEleett() {
   man.coat = 0.3f, man.trousers = 0.2f, man.hat = Person::kBare, man.hair = 0.15f;
   man.left_elbow[0] = -16, man.left_elbow[1] = 6, man.left_hand[0] = -30, man.left_hand[1] = -6;
   man.right_elbow[0] = 14, man.right_elbow[1] = -8, man.right_hand[0] = 20, man.right_hand[1] = -26;
-  man.mouth = 0.6f;
+  man.mouth = 0.6f, man.open_hands = true;
   DrawPerson(c, man);
   return Quantize(c, 2, 29);
 }

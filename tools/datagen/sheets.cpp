@@ -1,10 +1,14 @@
 // The three sheets the show cuts its small pictures from, and the audience strip.
 #include <cmath>
 
+#include <functional>
+
 #include "figures.h"
 #include "painters.h"
 
 namespace {
+
+using Shape = std::function<float(float, float)>;
 
 const char* const kSerif = "C059-Roman.otf";
 const char* const kSerifBold = "C059-Bold.otf";
@@ -36,42 +40,67 @@ void FlyingMachine(Canvas& c, float cx, float cy, float s) {
   FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, cx + 23 * s, cy + 11 * s, 2.5f * s); }, kFilm, 0.4f, 1.0f, 2 * s);
 }
 
-// The accordion player, 40 x 20, seated, bellows open by `open` (0..1).
+// The accordion player, 40 x 20, seated on a stool and facing right; the bellows open by
+// `open` (0..1), and he leans back a little as they open.
 void Musician(Canvas& c, int ox, int oy, float open) {
-  auto S = [&](float v) { return v; };
   Box b{ox, oy, ox + 40, oy + 20};
-  // Stool and legs.
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + 9, oy + 17.5f, 6, 1.4f, 0.8f); }, kBrown, 0.2f, 0.7f, 2);
-  FillLit(c, b, [&](float x, float y) { return sdf::Segment(x, y, ox + 11, oy + 15, ox + 19, oy + 19, 1.6f); }, kBlue, 0.1f, 0.45f, 2);
+  auto at = [&](float x, float y) { return std::pair<float, float>{ox + x, oy + y}; };
+  float lean = -0.8f * open;
+  auto outline = [&](Shape f) { FillFlat(c, b, [&](float x, float y) { return f(x, y) - 0.9f; }, Ink{kGrey, 0.03f}); };
+  auto part = [&](Shape f, int ramp, float lo, float hi, float depth) {
+    outline(f);
+    FillLit(c, b, f, ramp, lo, hi, depth);
+  };
+  auto cap = [](float ax, float ay, float bx, float by, float ra, float rb) {
+    return Shape([=](float x, float y) { return sdf::Taper(x, y, ax, ay, bx, by, ra, rb); });
+  };
+  auto [sx, sy] = at(9, 15);
+  // Stool.
+  part([=](float x, float y) { return sdf::Rect(x, y, sx + 1, sy + 0.5f, 5, 0.9f, 0.4f); }, kBrown, 0.2f, 0.75f, 1.5f);
+  for (float lx : {-3.0f, 5.0f}) part(cap(sx + lx, sy + 1, sx + lx, oy + 19.5f, 0.6f, 0.6f), kBrown, 0.1f, 0.5f, 1);
+  // Legs: thigh forward, shin down, a black shoe.
+  part(cap(ox + 10, oy + 14, ox + 16, oy + 14.3f, 2.2f, 1.8f), kBlue, 0.08f, 0.5f, 2);
+  part(cap(ox + 16, oy + 14.3f, ox + 16.5f, oy + 18.6f, 1.7f, 1.4f), kBlue, 0.08f, 0.5f, 2);
+  part([=](float x, float y) { return sdf::Ellipse(x, y, ox + 17.8f, oy + 19, 2, 1); }, kGrey, 0.02f, 0.3f, 1);
   // Body and head.
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + 10, oy + 11, 4, 5, 2); }, kBlue, 0.15f, 0.6f, 3);
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + 10.5f, oy + 3.8f, 3.2f); }, kSkin, 0.3f, 0.95f, 3);
-  FillLit(c, b, [&](float x, float y) { return sdf::Cut(sdf::Circle(x, y, ox + 10.5f, oy + 3.2f, 3.6f), sdf::Rect(x, y, ox + 10.5f, oy + 5.5f, 5, 2.5f)); },
-          kRed, 0.2f, 0.7f, 2);
-  FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + 12.3f, oy + 3.8f, 0.6f); }, Ink{kGrey, 0.05f});
-  // The accordion: two red-brown end boxes and pleated bellows between them.
-  float left = 14, right = 14 + 6 + 12 * open;
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + left, oy + 11, 2, 5, 0.8f); }, kRed, 0.2f, 0.85f, 2);
-  Fill(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + (left + right) / 2, oy + 11, (right - left) / 2 - 1.5f, 4.3f, 0.5f); },
+  part(cap(ox + 9.5f + lean, oy + 8, ox + 10, oy + 13.5f, 3.2f, 3), kBlue, 0.1f, 0.6f, 3);
+  float hx = ox + 10.2f + lean * 1.5f, hy = oy + 4.0f;
+  part([=](float x, float y) { return sdf::Circle(x, y, hx, hy, 3.1f); }, kSkin, 0.35f, 0.95f, 3);
+  FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, hx + 1.6f, hy + 0.2f, 0.6f); }, Ink{kGrey, 0.03f});
+  FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, hx + 1.0f, hy + 1.9f, hx + 3.2f, hy + 1.6f, 0.6f); }, Ink{kBrown, 0.1f});
+  FillLit(c, b, [&](float x, float y) { return sdf::Cut(sdf::Circle(x, y, hx, hy - 0.9f, 3.3f), sdf::Rect(x, y, hx, hy + 1.4f, 5, 2.6f)); },
+          kRed, 0.2f, 0.75f, 2);
+  FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, hx, hy - 1.2f, hx + 4.4f, hy - 1.0f, 0.55f); }, Ink{kRed, 0.15f});
+  float left = 14.5f + lean, right = 20 + 13 * open;
+  // The accordion: a keyboard end by his chest, pleated bellows, and the bass end held out.
+  part([=](float x, float y) { return sdf::Rect(x, y, ox + left, oy + 11, 1.8f, 4.6f, 0.6f); }, kRed, 0.2f, 0.85f, 2);
+  for (int k = 0; k < 4; ++k)
+    FillFlat(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + left + 0.4f, oy + 7.6f + k * 2.1f, 0.9f, 0.6f); }, Ink{kGrey, 0.95f});
+  // The far arm reaches behind the bellows to the bass end.
+  part(cap(ox + 10.5f + lean, oy + 8.5f, ox + right - 0.5f, oy + 11.5f, 1.2f, 1), kBlue, 0.1f, 0.6f, 1);
+  int pleats = 3 + int(open * 5);
+  float bw = right - left - 3.6f;
+  Fill(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + (left + right) / 2, oy + 11, bw / 2, 4.1f - 0.4f * open, 0.3f); },
        [&](float x, float, float) {
-         float pleat = 0.5f + 0.5f * std::cos((x - ox - left) * 3.14159265f / (1 + open));
-         return Ink{kGold, 0.25f + 0.6f * pleat};
+         float ph = (x - ox - left - 1.8f) / bw * pleats;
+         float fold = std::fabs(ph - std::floor(ph) - 0.5f) * 2;  // 0 at a fold's ridge, 1 in its valley
+         return Ink{kGold, 0.2f + 0.7f * (1 - fold)};
        });
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, ox + right, oy + 11, 2, 5, 0.8f); }, kRed, 0.2f, 0.85f, 2);
+  part([=](float x, float y) { return sdf::Rect(x, y, ox + right, oy + 11, 1.8f, 4.6f, 0.6f); }, kRed, 0.2f, 0.85f, 2);
   for (int k = 0; k < 3; ++k)
-    FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + right + 0.3f, oy + 8 + k * 2.5f, 0.55f); }, Ink{kGrey, 0.95f});
-  // Hands on the ends.
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + left - 1, oy + 12, 1.4f); }, kSkin, 0.4f, 0.95f, 1.4f);
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + right + 1.5f, oy + 12, 1.4f); }, kSkin, 0.4f, 0.95f, 1.4f);
-  (void)S;
+    FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, ox + right + 0.2f, oy + 8.5f + k * 2.3f, 0.55f); }, Ink{kGrey, 0.95f});
+  // The near arm to the keyboard end, and the two hands.
+  part(cap(ox + 10 + lean, oy + 8.5f, ox + left - 0.8f, oy + 12, 1.2f, 1), kBlue, 0.1f, 0.6f, 1);
+  part([=](float x, float y) { return sdf::Circle(x, y, ox + left - 0.8f, oy + 12, 1.2f); }, kSkin, 0.4f, 0.95f, 1);
+  part([=](float x, float y) { return sdf::Circle(x, y, ox + right - 0.3f, oy + 11.5f, 1.2f); }, kSkin, 0.4f, 0.95f, 1);
 }
 
 // A musical note (or two beamed) in gold, inside 30 x 10 at (ox, oy).
 void Notes(Canvas& c, int ox, int oy, int kind) {
   Box b{ox, oy, ox + 30, oy + 10};
   auto note = [&](float x0, float y0) {
-    FillLit(c, b, [&](float x, float y) { return sdf::Ellipse(x, y, ox + x0, oy + y0, 2.1f, 1.5f); }, kGold, 0.3f, 1.0f, 1.5f);
-    FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, ox + x0 + 1.6f, oy + y0, ox + x0 + 1.6f, oy + y0 - 6.5f, 0.5f); },
+    FillLit(c, b, [&](float x, float y) { return sdf::Ellipse(x, y, ox + x0, oy + y0, 2.6f, 1.9f); }, kGold, 0.3f, 1.0f, 1.8f);
+    FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, ox + x0 + 2.0f, oy + y0, ox + x0 + 2.0f, oy + y0 - 7.0f, 0.7f); },
              Ink{kGold, 0.6f});
   };
   const float spots[6][4] = {{5, 8, 13, 6}, {8, 7, 20, 8}, {4, 8, 24, 7}, {12, 7, 0, 0}, {6, 6, 16, 8}, {20, 8, 9, 7}};
@@ -80,12 +109,12 @@ void Notes(Canvas& c, int ox, int oy, int kind) {
     note(spots[kind][2], spots[kind][3]);
     if (kind % 2 == 0)
       FillFlat(c, b, [&](float x, float y) {
-        return sdf::Segment(x, y, ox + spots[kind][0] + 1.6f, oy + spots[kind][1] - 6.5f, ox + spots[kind][2] + 1.6f,
-                            oy + spots[kind][3] - 6.5f, 0.8f);
+        return sdf::Segment(x, y, ox + spots[kind][0] + 2.0f, oy + spots[kind][1] - 7.0f, ox + spots[kind][2] + 2.0f,
+                            oy + spots[kind][3] - 7.0f, 1.0f);
       }, Ink{kGold, 0.7f});
     else
       FillFlat(c, b, [&](float x, float y) {
-        return sdf::Segment(x, y, ox + spots[kind][2] + 1.6f, oy + spots[kind][3] - 6.5f, ox + spots[kind][2] + 4, oy + spots[kind][3] - 4, 0.6f);
+        return sdf::Segment(x, y, ox + spots[kind][2] + 2.0f, oy + spots[kind][3] - 7.0f, ox + spots[kind][2] + 4.5f, oy + spots[kind][3] - 4, 0.8f);
       }, Ink{kGold, 0.7f});
   }
 }
@@ -130,7 +159,7 @@ Image PaintFaija() {
   Canvas c(144, 88);
   // The father, 60 x 80: walking to the right, in cap and coat, feet at the bottom.
   Person father;
-  father.x = 30, father.y = 79.5f, father.scale = 0.76f;
+  father.x = 30, father.y = 79.5f, father.scale = 0.69f;
   father.stride = 5, father.face_turn = 0.6f;
   father.left_elbow[0] = -8, father.left_elbow[1] = 14, father.left_hand[0] = -12, father.left_hand[1] = 28;
   father.right_elbow[0] = 10, father.right_elbow[1] = 12, father.right_hand[0] = 18, father.right_hand[1] = 22;
@@ -198,36 +227,51 @@ Image PaintAijat() {
 }
 
 Image PaintSliced() {
-  // The cinema hall seen from the back rows: red velvet seats and the heads of the audience
-  // against the glow of the screen above them.
+  // The cinema hall seen from the back rows: the audience's heads dark against the glow of the
+  // screen above them, a rim of that light on their hair and hats, and red velvet seat backs.
   Canvas c(320, 40);
   for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 320; ++x) c.at(x, y) = Ink{kGrey, Clamp01(0.14f - y * 0.003f + 0.05f * (Fbm(x * 0.1f, y * 0.1f, 8, 2) - 0.5f))};
+    for (int x = 0; x < 320; ++x) c.at(x, y) = Ink{kGrey, Clamp01(0.2f - y * 0.004f + 0.05f * (Fbm(x * 0.1f, y * 0.1f, 8, 2) - 0.5f))};
   Box all{0, 0, 320, 40};
-  struct Head { float x, y, r; int hat; int ramp; };
-  const Head heads[] = {{14, 15, 7, 0, kBrown}, {44, 12, 8, 1, kGrey}, {76, 17, 7, 2, kRed}, {104, 13, 8, 0, kGold},
-                        {138, 11, 8.5f, 3, kGrey}, {170, 16, 7, 0, kBrown}, {200, 12, 8, 2, kPurple}, {232, 14, 7.5f, 1, kGrey},
-                        {262, 17, 7, 0, kGold}, {292, 12, 8, 3, kGrey}, {316, 16, 6, 0, kBrown}};
+  struct Head { float x, y, r; int kind; int ramp; float tone; };
+  // kind: 0 bare head, 1 flat cap, 2 kerchief, 3 bowler hat, 4 bun of hair
+  const Head heads[] = {{12, 16, 8, 0, kBrown, 0.25f},  {42, 13, 9, 1, kGrey, 0.2f},    {72, 17, 8.5f, 2, kRed, 0.22f},
+                        {101, 14, 9, 4, kGold, 0.28f},  {133, 12, 9.5f, 3, kGrey, 0.15f}, {163, 16, 8.5f, 0, kGrey, 0.45f},
+                        {192, 13, 9, 2, kBlue, 0.2f},   {223, 15, 9, 1, kBrown, 0.25f},   {253, 17, 8, 4, kBrown, 0.3f},
+                        {282, 12, 9.5f, 3, kGrey, 0.15f}, {311, 16, 8, 0, kGold, 0.3f}};
   for (const Head& h : heads) {
-    // Shoulders, head, and a rim of light from the screen.
-    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y + h.r + 9, h.r * 2, 8); }, kGrey, 0.02f, 0.22f, 6);
-    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y, h.r * 0.85f, h.r); }, h.hat == 2 ? kRed : h.ramp, 0.03f,
-            0.35f, 4);
-    if (h.hat == 1)
-      FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, h.x, h.y - h.r * 0.9f, h.r * 0.7f, h.r * 0.8f, 1); }, kGrey, 0.02f, 0.3f, 3);
-    if (h.hat == 3)
-      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y - h.r * 0.5f, h.r * 1.3f, 2.5f); }, kGrey, 0.02f, 0.3f, 2);
+    FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y + h.r + 10, h.r * 2.1f, 9); }, kGrey, 0.03f, 0.25f, 7);
+    FillLit(c, all, [&](float x, float y) { return sdf::Rect(x, y, h.x, h.y + h.r, h.r * 0.4f, 4); }, kSkin, 0.08f, 0.25f, 3);
+    Shape head;
+    if (h.kind == 2)
+      head = [&](float x, float y) { return sdf::Union(sdf::Ellipse(x, y, h.x, h.y, h.r * 1.0f, h.r * 1.1f),
+                                                       sdf::Taper(x, y, h.x, h.y + h.r, h.x, h.y + h.r + 5, 2, 4)); };
+    else if (h.kind == 4)
+      head = [&](float x, float y) { return sdf::Smooth(sdf::Ellipse(x, y, h.x, h.y, h.r * 0.9f, h.r), sdf::Circle(x, y, h.x, h.y - h.r, 4), 2); };
+    else
+      head = [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y, h.r * 0.88f, h.r); };
+    FillLit(c, all, head, h.ramp, h.tone * 0.2f, h.tone, h.r * 0.8f, 0.15f, int(h.x));
+    if (h.kind == 1)
+      FillLit(c, all, [&](float x, float y) { return sdf::Cut(sdf::Ellipse(x, y, h.x, h.y - h.r * 0.45f, h.r * 1.05f, h.r * 0.65f),
+                                                              sdf::Rect(x, y, h.x, h.y + h.r * 0.3f, 20, h.r * 0.25f)); }, kGrey, 0.03f, 0.3f, 3);
+    if (h.kind == 3) {
+      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y - h.r * 0.6f, h.r * 0.85f, h.r * 0.75f); }, kGrey, 0.02f, 0.25f, 4);
+      FillLit(c, all, [&](float x, float y) { return sdf::Ellipse(x, y, h.x, h.y - h.r * 0.15f, h.r * 1.3f, 1.8f); }, kGrey, 0.02f, 0.2f, 1.5f);
+    }
+    // The screen's light on the crown of every head: a thin crescent.
+    float top = h.kind == 3 ? h.y - h.r * 1.35f : h.kind == 4 ? h.y - h.r - 4 : h.y - h.r;
     FillFlat(c, all, [&](float x, float y) {
-      return sdf::Cut(sdf::Ellipse(x, y, h.x, h.y, h.r * 0.85f, h.r), sdf::Ellipse(x, y, h.x, h.y + 1.5f, h.r * 0.85f, h.r));
-    }, Ink{kSkin, 0.75f});
+      float crescent = sdf::Cut(sdf::Ellipse(x, y, h.x, top + h.r, h.r * 0.8f, h.r), sdf::Ellipse(x, y, h.x, top + h.r + 1.4f, h.r * 0.8f, h.r));
+      return std::max(crescent, y - (top + h.r * 0.45f));
+    }, Ink{kGold, 0.6f});
   }
   // The row of seat backs in front of them.
   Fill(c, all, [&](float x, float y) {
     float seat = std::fmod(x + 1000, 32.0f);
-    return sdf::Rect(seat, y, 16, 35, 14, 8, 5);
+    return sdf::Rect(seat, y, 16, 36, 14.5f, 8, 5);
   }, [&](float x, float y, float) {
     float fold = 0.5f + 0.5f * std::cos(std::fmod(x + 1000, 32.0f) / 32 * 6.2831853f);
-    return Ink{kRed, Clamp01(0.1f + 0.3f * (1 - fold) + 0.25f * (40 - y) / 12 + 0.08f * (Noise(x * 0.5f, y * 0.5f, 9) - 0.5f))};
+    return Ink{kRed, Clamp01(0.04f + 0.16f * (1 - fold) + 0.22f * Clamp01((33 - y) / 4) + 0.06f * (Noise(x * 0.5f, y * 0.5f, 9) - 0.5f))};
   });
   return Quantize(c);
 }
@@ -244,29 +288,34 @@ Image PaintKuplat() {
       {5, 1, 116, 48, 0.0f, 1.0f, "Soitellaan humppaa!|(Let's play humppa!)"},
       {10, 55, 137, 104, 1.0f, 0.0f, "Ammuu! What l\xC3\xB6yly!|I am a new cow."},
       {19, 114, 57, 140, 0.45f, 1.0f, "Buu!"},
-      {75, 116, 140, 140, 0.5f, 1.0f, "Paina|nappia!"},
+      {75, 116, 140, 140, 0.5f, 1.0f, "Hienoa!"},
       {13, 150, 128, 193, 0.0f, 0.0f, "Behold: my machine|of forty lamps!"},
-      {146, 154, 219, 185, 1.0f, 0.0f, "Does it|fly?"},
-      {241, 155, 301, 183, 0.0f, 0.0f, "No. It|humppas."},
+      {146, 154, 219, 185, 1.0f, 0.0f, "Does it fly?"},
+      {241, 155, 301, 183, 0.0f, 0.0f, "No. Humppa!"},
       {145, 3, 263, 56, 1.0f, 0.0f, "Thus, and thus!|So speaks a Finn|without a word."},
-      {158, 58, 238, 91, 1.0f, 0.0f, "Get it?|No?"},
+      {158, 58, 238, 91, 1.0f, 0.0f, "Get it? No?"},
       {160, 98, 285, 145, 0.0f, 1.0f, "That was all, folks!|Kiitos & humppaa!"},
   };
   Canvas c(302, 194);
   for (const Bubble& b : kBubbles) {
     float w = b.x2 - b.x1 + 1, h = b.y2 - b.y1 + 1;
-    float tail = std::min(10.0f, h * 0.28f);
-    // The body leaves room for the tail on the side the tail points to.
-    float bx0 = b.x1 + (b.tx == 0 ? tail * 0.6f : 0.5f), bx1 = b.x2 + 1 - (b.tx == 1 ? tail * 0.6f : 0.5f);
+    // The body leaves room for the tail above or below it; the tail is a wedge from the body's
+    // edge to the tip, which lies in the corner (or edge) of the rectangle nearest the speaker.
+    float tail = std::min(11.0f, h * 0.32f);
+    float bx0 = b.x1 + 0.5f, bx1 = b.x2 + 0.5f;
     float by0 = b.y1 + (b.ty == 0 ? tail : 0.5f), by1 = b.y2 + 1 - (b.ty == 1 ? tail : 0.5f);
     float cx = (bx0 + bx1) / 2, cy = (by0 + by1) / 2, hw = (bx1 - bx0) / 2, hh = (by1 - by0) / 2;
-    float tipx = b.x1 + 0.8f + b.tx * (w - 1.6f), tipy = b.y1 + 0.8f + b.ty * (h - 1.6f);
-    float basex = std::clamp(tipx, cx - hw * 0.6f, cx + hw * 0.6f), basey = cy;
-    float spread = std::min(hw, hh) * 0.45f;
+    float tipx = b.x1 + 1.2f + b.tx * (w - 2.4f), tipy = b.y1 + 1.2f + b.ty * (h - 2.4f);
+    float edge = b.ty == 0 ? by0 + 4 : by1 - 4;
+    float basex = std::clamp(tipx, cx - hw + 14, cx + hw - 14);
+    basex += (cx - basex) * 0.15f;
+    float spread = std::min(6.5f, hw * 0.25f);
+    float nx = tipx - basex, ny = tipy - edge, nl = std::sqrt(nx * nx + ny * ny);
+    nx /= nl, ny /= nl;  // the wedge's base stands across its direction
     auto shape = [&](float x, float y) {
       float body = sdf::Rect(x, y, cx, cy, hw, hh, std::min(hh, 9.0f));
-      float pts[] = {basex - spread, basey, basex + spread, basey, tipx, tipy};
-      return sdf::Union(body, sdf::Polygon(x, y, pts, 3));
+      float pts[] = {basex - ny * spread, edge + nx * spread, basex + ny * spread, edge - nx * spread, tipx, tipy};
+      return sdf::Union(body, sdf::Polygon(x, y, pts, 3) + 0.3f);
     };
     Box box{b.x1, b.y1, b.x2 + 1, b.y2 + 1};
     FillFlat(c, box, shape, Ink{kGrey, 0.04f});
