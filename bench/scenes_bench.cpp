@@ -27,7 +27,8 @@ void LoadOnce() {
   alkuload();
 }
 
-// A whole scene per iteration; the time reported is per frame.
+// A whole scene per iteration; the time reported is per frame. The cow's and the end
+// credits' own pictures are loaded once per scene and so spread over its frames.
 void Scene(benchmark::State& state, void (*scene)(), int frames) {
   LoadOnce();
   for (auto _ : state) {
@@ -38,13 +39,13 @@ void Scene(benchmark::State& state, void (*scene)(), int frames) {
   }
 }
 
-BENCHMARK_CAPTURE(Scene, AlkuKuvat, AlkuKuvat, 240)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scene, FaijanMatka, FaijanMatka, 250)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scene, Eleet, Eleet, 520)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scene, LehmaEfu, LehmaEfu, 600)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scene, KoneEfu, KoneEfu, 400)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scene, PlasmaEfu, PlasmaEfu, 300)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scene, EndCredit, EndCredit, 150)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Scene, AlkuKuvat, AlkuKuvat, 240)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(Scene, FaijanMatka, FaijanMatka, 250)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(Scene, Eleet, Eleet, 520)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(Scene, LehmaEfu, LehmaEfu, 600)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(Scene, KoneEfu, KoneEfu, 400)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(Scene, PlasmaEfu, PlasmaEfu, 300)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(Scene, EndCredit, EndCredit, 150)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 // The whole show headless, music rendered: wall seconds, and how many times faster than
 // the show's 104.6 s it runs.

@@ -5,18 +5,15 @@
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/console.h"
-#include "raster/line.h"
 #include "scenes/filters.h"
 #include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/window.h"
 
 void EndCredit() {
   SceneBegins("EndCredit");
   Bitmap* tekijat = new Bitmap("TEKMOR.PCX", 0);
-  LEFTX = 0;
-  RIGHTX = 319;
-  UPY = 1;
-  DOWNY = 159;
+  SetSceneWindow();
   for (int i = 0; i < 150 && !KeyWaiting(); i++) {
     const bool drawn = !NeedSkip();
     if (drawn) {

@@ -5,17 +5,14 @@
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/console.h"
-#include "raster/line.h"
 #include "scenes/filters.h"
 #include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/window.h"
 
 void AlkuKuvat() {
   // The later scenes find the line drawer's window so unless they set their own.
-  LEFTX = 0;
-  RIGHTX = 319;
-  UPY = 1;
-  DOWNY = 159;
+  SetSceneWindow();
   SceneBegins("AlkuKuvat");
   for (int i = 0; i < 240 && !KeyWaiting(); i++) {
     const bool drawn = !NeedSkip();

@@ -7,6 +7,7 @@
 #include "driver/entry.h"
 #include "platform/random.h"
 #include "raster/line.h"
+#include "raster/raster.h"
 #include "scenes/filters.h"
 
 namespace {

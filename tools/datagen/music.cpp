@@ -92,7 +92,7 @@ void Compose(score::Grid& g) {
   journey.lead = kAccordion;
   journey.lead2 = kClarinet;
   journey.chordInstrument = kBanjo;
-  journey.chordVolume = 34;
+  journey.chordVolume = 44;
   journey.bassInstrument = kBass;
   Play(g, journey);
   // A 10-row break: a snare roll and a tuba run up to the dominant of F.
@@ -134,7 +134,8 @@ void Compose(score::Grid& g) {
   Part cow = Band(kCow, 16, chordsA, kCowLine, -2);
   cow.lead = kTuba;
   cow.leadShift = -12;
-  cow.leadVolume = 60;
+  cow.leadVolume = 64;
+  cow.hat = true;
   cow.legato = true;
   cow.slide = true;
   cow.chordInstrument = kBanjo;
@@ -190,7 +191,8 @@ void Compose(score::Grid& g) {
   plasma.legato = true;
   plasma.hat = true;
   plasma.bassInstrument = kBass;
-  plasma.chordVolume = 24;
+  plasma.chordVolume = 28;
+  plasma.leadVolume = 46;
   Play(g, plasma);
   Part turn = plasma;
   turn.start = kPlasma + 288;
@@ -225,6 +227,11 @@ void Compose(score::Grid& g) {
   g.Note(last, score::kExtraCh, score::ParseNote("C3"), kBanjo, 40);
   for (int ch : {score::kLead, score::kLead2, score::kChord1, score::kChord2, score::kChord3, score::kBassCh})
     g.Off(kShowEnd + 10, ch);
+  // A cymbal marks each new picture, softly where the picture dreams.
+  for (int row : {kPictures, kJourney, kGestures, kCow, kMachine, kCredits, last})
+    g.Note(row, row == last ? score::kHatCh : score::kExtraCh, 49, kCrash, 50);
+  g.Note(kPlasma, score::kExtraCh, 49, kCrash, 22);
+
   // After the show: the pick-up into the tune again, where the module starts over.
   score::Line(g, kLength - 3, score::kLead, kClarinet, "G4", 0, 56);
 }

@@ -84,6 +84,7 @@ std::vector<xm::Instrument> Instruments() {
   all.push_back(std::move(violin));
 
   all.push_back(OneShot("woodblock", synth::Woodblock(), 96));
+  all.push_back(OneShot("crash", synth::Crash(), 160));
   return all;
 }
 

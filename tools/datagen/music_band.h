@@ -18,7 +18,8 @@ enum : int {
   kHiHat,
   kViolin,
   kBlock,
-  kCount = kBlock
+  kCrash,
+  kCount = kCrash
 };
 
 // All instruments, in the order of the numbers above.

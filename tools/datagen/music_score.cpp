@@ -1,6 +1,8 @@
 // The score's tools: note and chord text, the band's accompaniment, and the cut into patterns.
 #include "music_score.h"
 
+#include "music_band.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -94,8 +96,10 @@ int Harmony(const Chord& c, int note) {
 }
 
 bool Released(int instrument) {
-  // Instruments with a sustain envelope stop at a key-off; the plucked and struck ones ring on.
-  return instrument == 1 || instrument == 2 || instrument == 5 || instrument == 9;
+  // Instruments with a sustain envelope stop at a key-off; the plucked and struck ones ring on
+  // (a key-off would silence them at once).
+  return instrument == band::kAccordion || instrument == band::kClarinet || instrument == band::kTuba ||
+         instrument == band::kViolin;
 }
 
 }  // namespace
@@ -213,39 +217,49 @@ void Play(Grid& g, const Part& p) {
 
     switch (p.feel) {
       case Feel::kHumppa:
-      case Feel::kMachine:
+      case Feel::kMachine: {
+        // At the end of a four-bar phrase the bass leads into a new chord from a semitone below.
+        int second = fifth;
+        const Chord& next = chords[std::size_t(bar + 1) % chords.size()];
+        if (bar % 4 == 3 && bar + 1 < p.bars && next.root != c.root) second = BassNote(next.root) + p.bassShift - 1;
         bassAt(r0, root, 4);
-        bassAt(r0 + beat2, fifth, 4);
+        bassAt(r0 + beat2, second, 4);
         chordAt(r0 + off1, 2, p.chordVolume);
         chordAt(r0 + off2, 2, p.chordVolume);
         if (p.drums) {
-          g.Note(r0, kKickCh, 49, 6, 64);
-          g.Note(r0 + beat2, kKickCh, 49, 6, 60);
-          g.Note(r0 + off1, kSnareCh, 49, 7, 34);
-          g.Note(r0 + off2, kSnareCh, 49, 7, 38);
+          g.Note(r0, kKickCh, 49, band::kKick, 50);
+          g.Note(r0 + beat2, kKickCh, 49, band::kKick, 46);
+          g.Note(r0 + off1, kSnareCh, 49, band::kSnare, 34);
+          g.Note(r0 + off2, kSnareCh, 49, band::kSnare, 38);
         }
         if (p.hat) {
-          g.Note(r0 + off1, kHatCh, 49, 8, 24);
-          g.Note(r0 + off2, kHatCh, 49, 8, 28);
+          g.Note(r0 + off1, kHatCh, 49, band::kHiHat, 24);
+          g.Note(r0 + off2, kHatCh, 49, band::kHiHat, 28);
         }
         if (p.feel == Feel::kMachine)
-          for (int e = 0; e < 4; ++e) g.Note(r0 + e * p.barRows / 4, kExtraCh, e % 2 ? 56 : 61, 10, e ? 22 : 32);
+          for (int e = 0; e < 4; ++e) g.Note(r0 + e * p.barRows / 4, kExtraCh, e % 2 ? 56 : 61, band::kBlock, e ? 22 : 32);
+        // The eighth bar of a phrase ends in a snare fill, growing into the next one.
+        if (p.drums && bar % 8 == 7) {
+          const int fill[4] = {beat2, beat2 + p.barRows / 6, beat2 + 2 * p.barRows / 6, p.barRows - 1};
+          for (int i = 0; i < 4; ++i) g.Note(r0 + fill[i], kSnareCh, 49, band::kSnare, 30 + 6 * i);
+        }
         break;
+      }
       case Feel::kStopTime:
         bassAt(r0, root, 5);
         chordAt(r0, 4, p.chordVolume + 6);
         if (p.drums) {
-          g.Note(r0, kKickCh, 49, 6, 64);
-          g.Note(r0, kSnareCh, 49, 7, 40);
+          g.Note(r0, kKickCh, 49, band::kKick, 64);
+          g.Note(r0, kSnareCh, 49, band::kSnare, 40);
         }
         break;
       case Feel::kHalfTime:
         bassAt(r0, root, p.barRows - 2);
         chordAt(r0, p.barRows - 1, p.chordVolume);
-        if (p.drums) g.Note(r0, kKickCh, 49, 6, 44);
+        if (p.drums) g.Note(r0, kKickCh, 49, band::kKick, 44);
         if (p.hat) {
-          g.Note(r0 + off1, kHatCh, 49, 8, 20);
-          g.Note(r0 + off2, kHatCh, 49, 8, 16);
+          g.Note(r0 + off1, kHatCh, 49, band::kHiHat, 20);
+          g.Note(r0 + off2, kHatCh, 49, band::kHiHat, 16);
         }
         break;
     }
@@ -262,7 +276,11 @@ void Play(Grid& g, const Part& p) {
     } else {
       const int note = e.note + p.leadShift;
       g.Note(row, p.leadChannel, note, p.lead, p.leadVolume);
-      if (p.slide && previous) g.Effect(row, p.leadChannel, kEffectTonePorta, 0x18);
+      if (p.slide && previous) {
+        // The glide runs through the note's rows: 3xx starts it, 300 keeps it going.
+        g.Effect(row, p.leadChannel, kEffectTonePorta, 0x0a);
+        for (int r = row + 1; r < end; ++r) g.Effect(r, p.leadChannel, kEffectTonePorta, 0);
+      }
       else if (p.arpeggio)
         for (int r = row; r < end; ++r) g.Effect(r, p.leadChannel, 0, p.arpeggio);
       if (!p.legato && end - row >= 3 && Released(p.lead)) g.Off(end - 1, p.leadChannel);

@@ -49,8 +49,8 @@ struct Part {
   bool minor = false;  // writes the passage in the tonic's harmonic minor
   int lead = 0, leadShift = 0, leadVolume = 56, leadChannel = kLead;
   int arpeggio = 0;                 // effect 0 parameter on every lead note (0: none)
-  int lead2 = 0, lead2Volume = 36;  // harmony a chord tone below the lead
-  int chordInstrument = 0, chordVolume = 30;
+  int lead2 = 0, lead2Volume = 30;  // harmony a chord tone below the lead
+  int chordInstrument = 0, chordVolume = 40;
   int bassInstrument = 0, bassShift = 0, bassVolume = 56;
   bool drums = true, hat = false, legato = false, slide = false;
   Feel feel = Feel::kHumppa;

@@ -114,7 +114,9 @@ xm::Sample MakeSample(const char* name, std::vector<double> wave, double content
   s.loopLength = loopLength;
   // Transpose from kRate at the content's pitch to 8363 Hz at the nominal note's pitch, in
   // sixteenths of a semitone: the finetune steps every player honours.
-  const double t = 12.0 * std::log2(kRate * NoteFrequency(nominalNote) / (8363.0 * contentFrequency));
+  // Note n plays at 8363 * 2^((n - 49 + t) / 12) samples a second.
+  const double t = 12.0 * std::log2(kRate * NoteFrequency(nominalNote) / (8363.0 * contentFrequency)) -
+                   (nominalNote - 49);
   const long sixteenths = std::lround(t * 16.0);
   s.relativeNote = int(std::floor(sixteenths / 16.0));
   s.finetune = int(sixteenths - 16L * s.relativeNote) * 8;

@@ -68,5 +68,6 @@ xm::Sample Kick();
 xm::Sample Snare();
 xm::Sample HiHat();
 xm::Sample Woodblock();
+xm::Sample Crash();
 
 }  // namespace synth

@@ -155,6 +155,27 @@ xm::Sample HiHat() {
   return MakeSample("hihat", std::move(wave), NoteFrequency(49), 49, 0.9, 0, 0);
 }
 
+xm::Sample Crash() {
+  Noise noise(0xc4a5);
+  // A thin bronze plate: many close inharmonic modes over a hiss that fades slower than the clang.
+  struct Mode { double hz, gain, decay; };
+  std::vector<Mode> modes;
+  for (int i = 0; i < 48; ++i)
+    modes.push_back({2600 + 9000 * (noise.Next() * 0.5 + 0.5), 0.3 + 0.7 * (noise.Next() * 0.5 + 0.5), 3.5 + 3 * (noise.Next() * 0.5 + 0.5)});
+  std::vector<double> wave(std::size_t(1.4 * kRate));
+  double prev = 0;
+  for (std::size_t i = 0; i < wave.size(); ++i) {
+    const double t = i / kRate;
+    double v = 0;
+    for (const Mode& m : modes) v += m.gain * std::sin(2 * kPi * m.hz * t) * std::exp(-t * m.decay);
+    const double n = noise.Next();
+    v = 0.04 * v + 0.6 * (n - prev) * std::exp(-t * 2.6);
+    prev = n;
+    wave[i] = v * std::min(1.0, t * 2000);  // a 0.5 ms onset: the stick's contact
+  }
+  return MakeSample("crash", std::move(wave), NoteFrequency(49), 49, 0.9, 0, 0);
+}
+
 xm::Sample Woodblock() {
   std::vector<double> wave(std::size_t(0.12 * kRate));
   for (std::size_t i = 0; i < wave.size(); ++i) {
