@@ -11,11 +11,11 @@
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/console.h"
-#include "raster/raster.h"
 #include "raster/polytext.h"
 #include "scenes/filters.h"
 #include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/window.h"
 
 void FaijanLiike(int fr, int faija[3], int kone[3], int& tky, int& sy) {
   if (fr <= 119) {
@@ -83,10 +83,7 @@ void FaijanMatka() {
   int faija[3] = {0, 0, 0};
   int kone[3] = {0, 0, 0};  // the machine's centre and angle (not the picture kone)
   int tky = 0, sy = 0;
-  LEFTX = 0;
-  RIGHTX = 319;
-  UPY = 1;
-  DOWNY = 159;
+  SetSceneWindow();  // the gestures and the cow inherit it
   SceneBegins("FaijanMatka");
   for (int fr = -30; fr < 220 && !KeyWaiting(); fr++) {
     FaijanLiike(fr, faija, kone, tky, sy);

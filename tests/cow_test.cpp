@@ -12,7 +12,7 @@
 #include "bitmap/bitmap.h"
 #include "driver/assets.h"
 #include "driver/screen.h"
-#include "raster/raster.h"
+#include "scenes/window.h"
 #include "scene_pacing.h"
 #include "scenes/cow.h"
 #include "scenes/sizecheck.h"
@@ -115,7 +115,7 @@ protected:
   void SetUp() override {
     frame.assign(64000, 0xAB);
     puskuri = frame.data();
-    LEFTX = 0, RIGHTX = 319, UPY = 1, DOWNY = 159;
+    SetSceneWindow();
     sauna = room.get();
   }
   void TearDown() override { puskuri = nullptr; }

@@ -11,9 +11,12 @@
 #include "driver/assets.h"
 #include "driver/entry.h"
 #include "driver/screen.h"
-#include "raster/raster.h"
 #include "scenes/journey.h"
 #include "scene_pacing.h"
+
+// The rasterizer's clip window: its header cannot be included beside the picture globals,
+// whose array raster shares its name with the rasterizer's namespace.
+extern int LEFTX, RIGHTX, UPY, DOWNY;
 
 namespace {
 
