@@ -50,7 +50,7 @@ void LehmaEfu() {
   Bitmap* leh1 = new Bitmap("LEHMA1.PCX", 0);
   Bitmap* leh2 = new Bitmap("LEHMA2.PCX", 0);
   Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
-  NeedPicture(kapy, "KAPY.PCX", 91, 81, 0);  // texels up to column 90 and row 80 are read
+  NeedPictureSize(kapy, "KAPY.PCX", 91, 81);  // texels up to column 90 and row 80 are read
   // The clip window is the one the earlier scenes left: columns 0..319, rows 1..159.
   for (int fr = 0; fr < 600 && !KeyWaiting(); fr++) {
     const bool drawn = !NeedSkip();

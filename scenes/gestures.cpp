@@ -78,7 +78,7 @@ void Mosaiikki(const std::uint8_t* data, int f, int n) {
 }  // namespace
 
 void Eleet() {
-  NeedPicture(eleet, "ELEET.PCX", 0, 0, 65536);  // the mosaic reads 65536 bytes of it
+  NeedPicturePixels(eleet, "ELEET.PCX", 65536);  // the mosaic reads 65536 bytes of it
   const std::uint8_t* data = eleet->buf;          // read as 256 x 256, stride 256
   SceneBegins("Eleet");
   for (int f = 0; f < osa1pit && !KeyWaiting(); f++) {

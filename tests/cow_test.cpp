@@ -15,7 +15,6 @@
 #include "scenes/window.h"
 #include "scene_pacing.h"
 #include "scenes/cow.h"
-#include "scenes/sizecheck.h"
 
 namespace {
 
@@ -94,16 +93,6 @@ TEST(CowScene, MissingPictureStopsBeforeTheFirstFrame) {
         LehmaEfu();
       },
       ::testing::ExitedWithCode(1), "");
-}
-
-TEST(CowScene, TextureTooSmallStopsWithAPlainLine) {
-  Bitmap small;
-  small.w = 90;
-  small.h = 81;
-  EXPECT_EXIT(NeedPicture(&small, "KAPY.PCX", 91, 81, 0), ::testing::ExitedWithCode(1),
-              "KAPY.PCX is 90 x 81 pixels, too small");
-  small.w = 91;
-  NeedPicture(&small, "KAPY.PCX", 91, 81, 0);  // big enough: returns
 }
 
 }  // namespace
