@@ -88,16 +88,16 @@ protected:
     frame.assign(64000, 0xAB);
     puskuri = frame.data();
     machine.keys.clear();
-    source.w = source.h = 256;
-    source.buf = new std::uint8_t[65536]();
-    eleet = &source;
+    eleet = source.get();
   }
   void TearDown() override {
     puskuri = nullptr;
     eleet = nullptr;
   }
   std::vector<std::uint8_t> frame;
-  Bitmap source;
+  // 256 x 256, cut from a 320-wide buffer of 256 rows.
+  const std::vector<std::uint8_t> rows = std::vector<std::uint8_t>(320 * 256, 0);
+  std::unique_ptr<Bitmap> source = std::make_unique<Bitmap>(0, 0, 255, 255, rows.data());
 };
 
 TEST_F(GesturesScene, LateFramesStillSpan520Periods) {
