@@ -29,29 +29,33 @@ int Puoli(int bx, int by, int cx, int cy) {
   return (bx - kApexX) * (cy - kApexY) - (by - kApexY) * (cx - kApexX);
 }
 
+void PiirraLehma(int fr, Bitmap* leh1, Bitmap* leh2, Bitmap* kapy) {
+  int x[4], y[4];
+  sauna->Ruudulle(0, 0, puskuri, -1);
+  PohjanKulmat(fr, x, y);
+  (fr <= 299 ? leh1 : leh2)->Ruudulle(0, 0, puskuri, 0);
+  for (int i = 0; i < 3; i++) {
+    if (Puoli(x[i], y[i], x[i + 1], y[i + 1]) <= 0) continue;
+    if (fr <= 299)
+      DrawPoly(kApexX, kApexY, x[i], y[i], x[i + 1], y[i + 1], 10 + 7 * i, puskuri, nullptr, 0, 0,
+               0);
+    else
+      DrawPolyText(kApexX, kApexY, 50, 10, x[i], y[i], 10, 80, x[i + 1], y[i + 1], 90, 80, puskuri,
+                   kapy, -1, nullptr, 0, 0, 0);
+  }
+}
+
 void LehmaEfu() {
   SceneBegins("LehmaEfu");
   Bitmap* leh1 = new Bitmap("LEHMA1.PCX", 0);
   Bitmap* leh2 = new Bitmap("LEHMA2.PCX", 0);
   Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
-  NeedPicture(kapy, "KAPY.PCX", 91, 81, 0);  // texels up to column 90 and row 80 are read
+  NeedPictureSize(kapy, "KAPY.PCX", 91, 81);  // texels up to column 90 and row 80 are read
   // The clip window is the one the earlier scenes left: columns 0..319, rows 1..159.
   for (int fr = 0; fr < 600 && !KeyWaiting(); fr++) {
     const bool drawn = !NeedSkip();
     if (drawn) {
-      int x[4], y[4];
-      sauna->Ruudulle(0, 0, puskuri, -1);
-      PohjanKulmat(fr, x, y);
-      (fr <= 299 ? leh1 : leh2)->Ruudulle(0, 0, puskuri, 0);
-      for (int i = 0; i < 3; i++) {
-        if (Puoli(x[i], y[i], x[i + 1], y[i + 1]) <= 0) continue;
-        if (fr <= 299)
-          DrawPoly(kApexX, kApexY, x[i], y[i], x[i + 1], y[i + 1], 10 + 7 * i, puskuri, nullptr, 0,
-                   0, 0);
-        else
-          DrawPolyText(kApexX, kApexY, 50, 10, x[i], y[i], 10, 80, x[i + 1], y[i + 1], 90, 80,
-                       puskuri, kapy, -1, nullptr, 0, 0, 0);
-      }
+      PiirraLehma(fr, leh1, leh2, kapy);
       // This scene hands the filters its own frame number, not frameja.
       LisaaNoiseVert(puskuri, fr);
       Soft(puskuri, puskuri);

@@ -15,3 +15,9 @@ void PohjanKulmat(int fr, int x[4], int y[4]);
 // The facing test of the face apex, B, C: the z of (B - apex) x (C - apex). A face is drawn
 // only when it is positive (0 is edge-on).
 int Puoli(int bx, int by, int cx, int cy);
+
+class Bitmap;
+// The scene's own drawing of frame fr into puskuri, before the filters: sauna, the cow (leh1
+// up to frame 299, leh2 after), then the faces that look at the viewer: flat colours 10, 17,
+// 24 up to frame 299, the texture kapy after. Clipped to the window the earlier scenes set.
+void PiirraLehma(int fr, Bitmap* leh1, Bitmap* leh2, Bitmap* kapy);

@@ -42,6 +42,17 @@ void Rotoz(const std::uint8_t* data, std::int16_t sx, std::int16_t sy, std::int8
   }
 }
 
+void PiirraMosaiikki(const std::uint8_t* data, int f) {
+  std::int8_t rotoz[1600];
+  std::int16_t sx, sy;
+  MosaicSteps(f, sx, sy);
+  Rotoz(data, sx, sy, rotoz);
+  for (int r = 0; r < 20; r++)
+    for (int c = 0; c < 80; c++) raster[rotoz[r * 80 + c]]->Ruudulle(4 * c, 8 * r, puskuri, -1);
+  // The caption's scale spans 40 frames more than the phase: it runs on into phase 3.
+  DrawText(2, f * 1000 / (osa2pit + 40), puskuri);
+}
+
 namespace {
 
 // The frame of phases 1 and 3: the picture, a caption, the filters.
@@ -58,14 +69,7 @@ void Kuva(int teksti, int perc, int n) {
 
 // The mosaic frame: cells over rows 0..159, no background and no filters.
 void Mosaiikki(const std::uint8_t* data, int f, int n) {
-  std::int8_t rotoz[1600];
-  std::int16_t sx, sy;
-  MosaicSteps(f, sx, sy);
-  Rotoz(data, sx, sy, rotoz);
-  for (int r = 0; r < 20; r++)
-    for (int c = 0; c < 80; c++) raster[rotoz[r * 80 + c]]->Ruudulle(4 * c, 8 * r, puskuri, -1);
-  // The caption's scale spans 40 frames more than the phase: it runs on into phase 3.
-  DrawText(2, f * 1000 / (osa2pit + 40), puskuri);
+  PiirraMosaiikki(data, f);
   siivu->Ruudulle(0, siivunk, puskuri, 0);
   Quake(4, n);
   SmallPuskuri();
@@ -74,7 +78,7 @@ void Mosaiikki(const std::uint8_t* data, int f, int n) {
 }  // namespace
 
 void Eleet() {
-  NeedPicture(eleet, "ELEET.PCX", 0, 0, 65536);  // the mosaic reads 65536 bytes of it
+  NeedPicturePixels(eleet, "ELEET.PCX", 65536);  // the mosaic reads 65536 bytes of it
   const std::uint8_t* data = eleet->buf;          // read as 256 x 256, stride 256
   SceneBegins("Eleet");
   for (int f = 0; f < osa1pit && !KeyWaiting(); f++) {

@@ -15,3 +15,7 @@ void MosaicSteps(int f, std::int16_t& sx, std::int16_t& sy);
 // Samples the 256 x 256 picture `data` into 80 x 20 cell numbers (0..15): one texel per cell,
 // half a step across a cell and a full step down, the x and y positions wrapping at 65536.
 void Rotoz(const std::uint8_t* data, std::int16_t sx, std::int16_t sy, std::int8_t rotoz[1600]);
+
+// The mosaic's drawing of phase frame f into puskuri: the cells raster[] over rows 0..159,
+// then caption 2. No background and no filters in this phase.
+void PiirraMosaiikki(const std::uint8_t* data, int f);

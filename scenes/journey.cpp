@@ -11,11 +11,11 @@
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/console.h"
-#include "raster/raster.h"
 #include "raster/polytext.h"
 #include "scenes/filters.h"
 #include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/window.h"
 
 void FaijanLiike(int fr, int faija[3], int kone[3], int& tky, int& sy) {
   if (fr <= 119) {
@@ -72,23 +72,24 @@ void Hahmo(Bitmap* kuva, int puolix, int ylos, int alas, int tw, int th, int kul
 
 }  // namespace
 
+void PiirraMatka(int fr, const int faija[3], const int kone[3]) {
+  riihi->Ruudulle(0, 0, puskuri, -1);
+  Hahmo(faijab, 30, 60, 20, 59, 79, faija[2], faija[0], faija[1]);
+  Hahmo(koneb, 25, 25, 25, 49, 49, kone[2], kone[0], kone[1]);  // over the father
+  DrawText(0, 4 * fr + 120, puskuri);
+}
+
 void FaijanMatka() {
   int faija[3] = {0, 0, 0};
   int kone[3] = {0, 0, 0};  // the machine's centre and angle (not the picture kone)
   int tky = 0, sy = 0;
-  LEFTX = 0;
-  RIGHTX = 319;
-  UPY = 1;
-  DOWNY = 159;
+  SetSceneWindow();  // the gestures and the cow inherit it
   SceneBegins("FaijanMatka");
   for (int fr = -30; fr < 220 && !KeyWaiting(); fr++) {
     FaijanLiike(fr, faija, kone, tky, sy);
     const bool drawn = !NeedSkip();
     if (drawn) {
-      riihi->Ruudulle(0, 0, puskuri, -1);
-      Hahmo(faijab, 30, 60, 20, 59, 79, faija[2], faija[0], faija[1]);
-      Hahmo(koneb, 25, 25, 25, 49, 49, kone[2], kone[0], kone[1]);  // over the father
-      DrawText(0, 4 * fr + 120, puskuri);
+      PiirraMatka(fr, faija, kone);
       LisaaNoiseVert(puskuri, frameja);
       Soft(puskuri, puskuri);
       LisaaNoise(puskuri, frameja);

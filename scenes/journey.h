@@ -13,3 +13,7 @@ void FaijanLiike(int fr, int faija[3], int kone[3], int& tky, int& sy);
 // Turns the corners (xt, yt), given relative to a figure's centre, by `kulma` (1/256 turn, a
 // half turn added) and places them around the centre (kx, ky), truncating toward zero.
 void KaannaKulmat(int xt[4], int yt[4], int kulma, int kx, int ky);
+
+// The scene's own drawing of frame fr into puskuri, before the filters: riihi, the father, the
+// machine over him, caption 0. Clipped to the window the scene sets (rows 1..159).
+void PiirraMatka(int fr, const int faija[3], const int kone[3]);

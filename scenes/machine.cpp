@@ -23,6 +23,14 @@ void VaihdaLamppu(int lamput[5][8]) {
   lamput[i][j] = NextRandom() % 2;
 }
 
+void PiirraKone(int n, const int lamput[5][8]) {
+  kone->Ruudulle(0, 0, puskuri, -1);
+  for (int i = 0; i < 5; i++)
+    for (int j = 0; j < 8; j++)
+      if (lamput[i][j] == 1) hole->Ruudulle(kLamppuX + 10 * i, kLamppuY + 12 * j, puskuri, 0);
+  sceneoli[n <= 219 ? 0 : 1]->Ruudulle(0, 0, puskuri, 0);
+}
+
 void KoneEfu() {
   int lamput[5][8];
   SceneBegins("KoneEfu");
@@ -32,11 +40,7 @@ void KoneEfu() {
     VaihdaLamppu(lamput);  // on skipped frames too: the panel keeps the schedule's pace
     const bool drawn = !NeedSkip();
     if (drawn) {
-      kone->Ruudulle(0, 0, puskuri, -1);
-      for (int i = 0; i < 5; i++)
-        for (int j = 0; j < 8; j++)
-          if (lamput[i][j] == 1) hole->Ruudulle(kLamppuX + 10 * i, kLamppuY + 12 * j, puskuri, 0);
-      sceneoli[n <= 219 ? 0 : 1]->Ruudulle(0, 0, puskuri, 0);
+      PiirraKone(n, lamput);
       LisaaNoiseVert(puskuri, frameja);
       Soft(puskuri, puskuri);
       LisaaNoise(puskuri, frameja);

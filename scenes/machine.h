@@ -12,3 +12,7 @@ void SytytaLamput(int lamput[5][8]);
 
 // One frame's change: i = r % 5, j = r % 8, then lamp (i, j) = r % 2 (three draws).
 void VaihdaLamppu(int lamput[5][8]);
+
+// The scene's own drawing of frame n into puskuri, before the filters: kone opaque, the lit
+// lamps, then sceneoli[0] up to frame 219 and sceneoli[1] from 220 on.
+void PiirraKone(int n, const int lamput[5][8]);

@@ -7,10 +7,18 @@
 #include "platform/console.h"
 #include "platform/vga.h"
 
-void NeedPicture(const Bitmap* kuva, const char* nimi, int w, int h, long pikselit) {
-  if (kuva->w >= w && kuva->h >= h && static_cast<long>(kuva->w) * kuva->h >= pikselit) return;
+void NeedPictureSize(const Bitmap* kuva, const char* nimi, int w, int h) {
+  if (kuva->w >= w && kuva->h >= h) return;
   SetVideoMode(MODE_TEXT);
-  std::fprintf(stderr, "%s is %d x %d pixels, too small: the show reads at least %d x %d (%ld pixels)\n",
-               nimi, kuva->w, kuva->h, w, h, pikselit);
+  std::fprintf(stderr, "%s: the picture is %d x %d pixels, the show needs at least %d x %d\n", nimi,
+               kuva->w, kuva->h, w, h);
+  ExitProgram(1);
+}
+
+void NeedPicturePixels(const Bitmap* kuva, const char* nimi, std::int64_t n) {
+  if (static_cast<std::int64_t>(kuva->w) * kuva->h >= n) return;
+  SetVideoMode(MODE_TEXT);
+  std::fprintf(stderr, "%s: the picture has %d x %d pixels, the show needs at least %lld\n", nimi,
+               kuva->w, kuva->h, static_cast<long long>(n));
   ExitProgram(1);
 }

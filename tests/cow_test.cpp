@@ -3,15 +3,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <vector>
 
 #include "bitmap/bitmap.h"
+#include "driver/assets.h"
 #include "driver/screen.h"
+#include "scenes/window.h"
 #include "scene_pacing.h"
 #include "scenes/cow.h"
-#include "scenes/sizecheck.h"
 
 namespace {
 
@@ -92,14 +95,51 @@ TEST(CowScene, MissingPictureStopsBeforeTheFirstFrame) {
       ::testing::ExitedWithCode(1), "");
 }
 
-TEST(CowScene, TextureTooSmallStopsWithAPlainLine) {
-  Bitmap small;
-  small.w = 90;
-  small.h = 81;
-  EXPECT_EXIT(NeedPicture(&small, "KAPY.PCX", 91, 81, 0), ::testing::ExitedWithCode(1),
-              "KAPY.PCX is 90 x 81 pixels, too small");
-  small.w = 91;
-  NeedPicture(&small, "KAPY.PCX", 91, 81, 0);  // big enough: returns
+}  // namespace
+
+namespace {
+
+class CowDrawing : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame.assign(64000, 0xAB);
+    puskuri = frame.data();
+    SetSceneWindow();
+    sauna = room.get();
+  }
+  void TearDown() override { puskuri = nullptr; }
+  std::uint8_t At(int x, int y) const { return frame[y * 320 + x]; }
+  int Count(std::uint8_t v) const { return static_cast<int>(std::count(frame.begin(), frame.end(), v)); }
+  std::vector<std::uint8_t> frame;
+  std::unique_ptr<Bitmap> room = Solid(320, 200, 3), cow1 = Solid(320, 200, 60),
+                          cow2 = Solid(320, 200, 61), texture = Solid(100, 90, 77),
+                          clear = Solid(320, 200, 0);
+};
+
+TEST_F(CowDrawing, FlatFacesUpToFrame299) {
+  // Frame 0: faces 0 (colour 10) and 1 (colour 17) look at the viewer, face 2 (24) does not.
+  PiirraLehma(0, clear.get(), cow2.get(), texture.get());
+  EXPECT_EQ(At(79, 79), 10) << "inside face 0";
+  EXPECT_EQ(At(54, 73), 17) << "inside face 1";
+  EXPECT_EQ(Count(24), 0) << "face 2 is turned away";
+  EXPECT_EQ(At(200, 50), 3) << "the sauna shows through the clear cow picture";
+  PiirraLehma(299, clear.get(), cow2.get(), texture.get());
+  EXPECT_EQ(Count(77), 0) << "frame 299 is still flat";
+}
+
+TEST_F(CowDrawing, SecondCowAndTextureFromFrame300) {
+  PiirraLehma(300, cow1.get(), cow2.get(), texture.get());
+  EXPECT_EQ(At(200, 50), 61) << "the second cow picture";
+  EXPECT_EQ(Count(60), 0);
+  EXPECT_GT(Count(77), 0);
+  EXPECT_EQ(Count(10) + Count(17) + Count(24), 0);
+}
+
+TEST_F(CowDrawing, PyramidCoversTheCow) {
+  PiirraLehma(0, cow1.get(), cow2.get(), texture.get());
+  EXPECT_EQ(At(79, 79), 10);
+  EXPECT_EQ(At(54, 73), 17);
+  EXPECT_EQ(At(200, 50), 60);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -87,16 +88,16 @@ protected:
     frame.assign(64000, 0xAB);
     puskuri = frame.data();
     machine.keys.clear();
-    source.w = source.h = 256;
-    source.buf = new std::uint8_t[65536]();
-    eleet = &source;
+    eleet = source.get();
   }
   void TearDown() override {
     puskuri = nullptr;
     eleet = nullptr;
   }
   std::vector<std::uint8_t> frame;
-  Bitmap source;
+  // 256 x 256, cut from a 320-wide buffer of 256 rows.
+  const std::vector<std::uint8_t> rows = std::vector<std::uint8_t>(320 * 256, 0);
+  std::unique_ptr<Bitmap> source = std::make_unique<Bitmap>(0, 0, 255, 255, rows.data());
 };
 
 TEST_F(GesturesScene, LateFramesStillSpan520Periods) {
@@ -114,6 +115,36 @@ TEST_F(GesturesScene, KeyInPhaseOneEndsAllThree) {
   Eleet();
   EXPECT_EQ(frameja, 1000);
   EXPECT_TRUE(machine.keys.empty()) << "Nappi reads the key once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MosaicDrawing, CellsCoverRows0To159) {
+  std::vector<std::unique_ptr<Bitmap>> cells;
+  for (int k = 0; k < 16; k++) {
+    cells.push_back(Solid(4, 8, static_cast<std::uint8_t>(100 + k)));
+    raster[k] = cells.back().get();
+  }
+  const auto caption = Solid(40, 16, 0);
+  textit[2] = caption.get();
+  const std::vector<std::uint8_t> data = RandomPicture();
+  std::vector<std::uint8_t> frame(64000, 0xAB);
+  puskuri = frame.data();
+  for (int f : {0, 40, 117}) {
+    std::int16_t sx, sy;
+    MosaicSteps(f, sx, sy);
+    std::int8_t rotoz[1600];
+    Rotoz(data.data(), sx, sy, rotoz);
+    PiirraMosaiikki(data.data(), f);
+    for (int y = 0; y < 200; y++)
+      for (int x = 0; x < 320; x++) {
+        const int want = y < 160 ? 100 + rotoz[(y / 8) * 80 + x / 4] : 0xAB;
+        ASSERT_EQ(frame[y * 320 + x], want) << "f = " << f << " at " << x << ", " << y;
+      }
+  }
+  puskuri = nullptr;
 }
 
 }  // namespace

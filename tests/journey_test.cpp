@@ -3,14 +3,20 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "bitmap/bitmap.h"
+#include "driver/assets.h"
 #include "driver/entry.h"
 #include "driver/screen.h"
-#include "raster/raster.h"
 #include "scenes/journey.h"
 #include "scene_pacing.h"
+
+// The rasterizer's clip window: its header cannot be included beside the picture globals,
+// whose array raster shares its name with the rasterizer's namespace.
+extern int LEFTX, RIGHTX, UPY, DOWNY;
 
 namespace {
 
@@ -128,6 +134,69 @@ TEST_F(JourneyScene, WaitingKeyEndsBeforeTheFirstFrame) {
   FaijanMatka();
   EXPECT_EQ(frameja, 1000);
   EXPECT_TRUE(machine.keys.empty()) << "Nappi reads the key";
+}
+
+}  // namespace
+
+namespace {
+
+class JourneyDrawing : public ::testing::Test {
+protected:
+  void SetUp() override {
+    BuildTables();
+    frame.assign(64000, 0xAB);
+    puskuri = frame.data();
+    LEFTX = 0, RIGHTX = 319, UPY = 1, DOWNY = 159;
+    riihi = barn.get();
+    faijab = father.get();
+    koneb = nomachine.get();
+    textit[0] = caption.get();
+  }
+  void TearDown() override { puskuri = nullptr; }
+  std::uint8_t At(int x, int y) const { return frame[y * 320 + x]; }
+  // The motion of every frame up to fr, as the scene makes it.
+  void MoveTo(int fr) {
+    for (int f = -30; f <= fr; f++) FaijanLiike(f, faija, kone, tky, sy);
+  }
+  std::vector<std::uint8_t> frame;
+  std::unique_ptr<Bitmap> barn = Solid(320, 200, 5), father = Solid(60, 80, 20),
+                          nomachine = Solid(50, 50, 0), machine = Solid(50, 50, 30),
+                          caption = Solid(40, 16, 0);
+  int faija[3] = {}, kone[3] = {}, tky = 0, sy = 0;
+};
+
+TEST_F(JourneyDrawing, FatherStandsAtColumnZeroOnFrameZero) {
+  MoveTo(0);
+  PiirraMatka(0, faija, kone);
+  EXPECT_EQ(At(0, 80), 20);
+  EXPECT_EQ(At(10, 50), 20);
+  EXPECT_EQ(At(10, 95), 20);
+  EXPECT_EQ(At(40, 50), 5) << "right of his corners the barn shows";
+  EXPECT_EQ(At(10, 110), 5) << "below his feet the barn shows";
+}
+
+TEST_F(JourneyDrawing, MachineIsDrawnOverTheFather) {
+  koneb = machine.get();
+  MoveTo(0);
+  PiirraMatka(0, faija, kone);
+  EXPECT_EQ(At(kone[0], kone[1]), 30);
+  koneb = nomachine.get();
+  PiirraMatka(0, faija, kone);
+  ASSERT_LT(kone[0], 29);
+  ASSERT_GT(kone[1], 21);
+  ASSERT_LT(kone[1], 99);
+  EXPECT_EQ(At(kone[0], kone[1]), 20) << "texel 0 is transparent: the father shows through";
+}
+
+TEST_F(JourneyDrawing, FiguresStopAtRow159) {
+  MoveTo(160);
+  ASSERT_GT(faija[1] + 19, 159) << "the father reaches below the window here";
+  PiirraMatka(160, faija, kone);
+  for (int y = 160; y < 200; y++)
+    for (int x = 0; x < 320; x++) ASSERT_EQ(At(x, y), 5) << x << ", " << y;
+  int fatherInRow159 = 0;
+  for (int x = 0; x < 320; x++) fatherInRow159 += At(x, 159) == 20;
+  EXPECT_GT(fatherInRow159, 0);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The machine: the lamp panel's draws, on drawn and skipped frames alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "driver/assets.h"
 #include "driver/screen.h"
 #include "scene_pacing.h"
 #include "scenes/machine.h"
@@ -66,6 +68,35 @@ TEST_F(MachineScene, WaitingKeyLeavesOnlyTheStartPanel) {
   EXPECT_EQ(frameja, 1000);
   EXPECT_EQ(DrawsMade(100), 40);
   EXPECT_TRUE(machine.keys.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MachineDrawing, LitLampsAndTheForegroundOfTheFrame) {
+  const auto back = Solid(320, 200, 2), lamp = Solid(10, 12, 31), first = Solid(320, 200, 0),
+             second = Solid(320, 200, 9);
+  kone = back.get();
+  hole = lamp.get();
+  sceneoli[0] = first.get();
+  sceneoli[1] = second.get();
+  std::vector<std::uint8_t> frame(64000, 0xAB);
+  puskuri = frame.data();
+  int lamput[5][8];
+  for (int i = 0; i < 5; i++)
+    for (int j = 0; j < 8; j++) lamput[i][j] = (i * 3 + j) % 4 == 0;
+  PiirraKone(219, lamput);
+  for (int i = 0; i < 5; i++)
+    for (int j = 0; j < 8; j++) {
+      const int x = 258 + 10 * i, y = 29 + 12 * j;
+      EXPECT_EQ(frame[y * 320 + x], lamput[i][j] ? 31 : 2) << "lamp " << i << ", " << j;
+      EXPECT_EQ(frame[(y + 11) * 320 + x + 9], lamput[i][j] ? 31 : 2) << "lamp " << i << ", " << j;
+    }
+  EXPECT_EQ(frame[0], 2) << "frame 219 still shows the first foreground (clear here)";
+  PiirraKone(220, lamput);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), 9), 64000) << "frame 220 the second";
+  puskuri = nullptr;
 }
 
 }  // namespace

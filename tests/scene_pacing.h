@@ -1,8 +1,11 @@
-// Test helpers for the scene loops: a schedule far behind (every frame late), the shared
-// generator's next draws, a key in the keyboard buffer.
+// Test helpers for the scenes: a schedule far behind (every frame late), the shared
+// generator's next draws, a key in the keyboard buffer, pictures of one colour.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "bitmap/bitmap.h"
 
 #include "driver/timer.h"
 #include "platform/machine.h"
@@ -37,3 +40,9 @@ inline int DrawsMade(int most) {
 
 // A key in the BIOS buffer, as if pressed (space: character 20h, scan code 39h).
 inline void PressKey(std::uint16_t word = 0x3920) { machine.keys.push_back(word); }
+
+// A w x h picture (at most 320 x 200) of colour v; 0 is all transparent to the blits.
+inline std::unique_ptr<Bitmap> Solid(int w, int h, std::uint8_t v) {
+  const std::vector<std::uint8_t> screen(64000, v);
+  return std::make_unique<Bitmap>(0, 0, w - 1, h - 1, screen.data());
+}
