@@ -24,6 +24,8 @@ const char kUsage[] =
     "  --trace FILE        one line per event: wait, present, text, mode, key, scene, end, exit\n"
     "  --png TICK:FILE     the screen at that tick as a PNG picture (may be repeated)\n"
     "  --wav FILE          the sound of the whole run, 48000 Hz 16-bit stereo\n"
+    "  --video FILE        a video of the whole run with its sound, one frame per display\n"
+    "                      refresh (70 a second), encoded by ffmpeg (mp4, mkv, ...)\n"
     "  --help              this text\n"
     "Key reads with no scripted key left get a space one simulated second later.\n";
 
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
       options.pngs.emplace(tick, file);
     } else if (arg == "--wav") {
       options.wavPath = value();
+    } else if (arg == "--video") {
+      options.videoPath = value();
     } else {
       Fail("unknown option " + arg);
     }
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
   };
   absolute(options.tracePath);
   absolute(options.wavPath);
+  absolute(options.videoPath);
   for (auto& png : options.pngs) absolute(png.second);
   if (!DefaultVirtualBackend().Configure(options)) return 2;
   if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);

@@ -119,3 +119,25 @@ TEST(Runner, WritesTheScreenAndTheSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A short run ended by Esc in the first scene, recorded: picture and sound in one file.
+TEST(Runner, RecordsAVideoWithSound) {
+  if (RunCommand("command -v ffmpeg ffprobe").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string video = ::testing::TempDir() + "short run.mp4";  // a space in the name
+  std::remove(video.c_str());
+  const CommandResult run =
+      RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --keys 80:esc --video '" + video + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const CommandResult probe = RunCommand(
+      "ffprobe -v error -show_entries stream=codec_type,r_frame_rate -show_entries format=duration -of csv=p=0 '" +
+      video + "'");
+  EXPECT_NE(probe.out.find("video,70/1"), std::string::npos) << probe.out;
+  EXPECT_NE(probe.out.find("audio"), std::string::npos) << probe.out;
+  // Esc at tick 80 ends the show at the next frame: about 3.4 seconds.
+  const double seconds = std::stod(probe.out.substr(probe.out.rfind('\n', probe.out.size() - 2) + 1));
+  EXPECT_NEAR(seconds, 81.0 / 24, 0.2);
+}
+
+}  // namespace

@@ -63,6 +63,8 @@ bool VirtualBackend::Configure(const Options& options) {
     std::fprintf(stderr, "cannot write the trace file %s\n", options_.tracePath.c_str());
     return false;
   }
+  if (!options_.videoPath.empty() && options_.wavPath.empty())
+    options_.wavPath = videoWav_ = options_.videoPath + ".sound.wav";
   if (!options_.wavPath.empty()) {
     if (!(wav_ = std::fopen(options_.wavPath.c_str(), "wb"))) {
       std::fprintf(stderr, "cannot write the sound file %s\n", options_.wavPath.c_str());
@@ -70,6 +72,7 @@ bool VirtualBackend::Configure(const Options& options) {
     }
     WriteWavHeader(wav_, 0);
   }
+  if (!options_.videoPath.empty() && !video_.Open(options_.videoPath, options_.wavPath)) return false;
   return true;
 }
 
@@ -125,7 +128,10 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
     if (next > when) break;
     RenderAudioTo(next);
     now_ = next;
-    if (nextRefresh_ == now_) nextRefresh_ += kRefreshPeriod;
+    if (nextRefresh_ == now_) {
+      nextRefresh_ += kRefreshPeriod;
+      if (video_.IsOpen()) video_.Frame(machine);
+    }
     if (spaceAt_ == now_) {
       spaceAt_ = -1;
       machine.PushKey(0x3920);
@@ -207,5 +213,9 @@ void VirtualBackend::Finish(int status) {
     WriteWavHeader(wav_, static_cast<std::uint32_t>(audioFrames_ * 4));
     std::fclose(wav_);
     wav_ = nullptr;
+  }
+  if (!options_.videoPath.empty()) {
+    video_.Close();
+    if (!videoWav_.empty()) std::remove(videoWav_.c_str());
   }
 }

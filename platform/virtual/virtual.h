@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/virtual/video.h"
 
 class VirtualBackend : public Backend {
 public:
@@ -23,6 +24,7 @@ public:
     int frameCostMs = 0;                              // simulated time charged per frame copy
     std::string tracePath;
     std::string wavPath;
+    std::string videoPath;                            // every refresh as a frame, with the sound
     std::multimap<int, std::string> pngs;             // tick -> PNG file of the screen then
   };
 
@@ -66,6 +68,8 @@ private:
   MusicPlayer* player_ = nullptr;
   std::int64_t audioFrames_ = 0;
   bool finished_ = false;
+  VideoRecorder video_;
+  std::string videoWav_;  // a sound file of our own for the video when none was asked for
 };
 
 VirtualBackend& DefaultVirtualBackend();
