@@ -35,6 +35,14 @@ std::uint16_t KeyWordOfName(const std::string& name) {
   if (name == "down") return 0x5000;
   if (name == "left") return 0x4B00;
   if (name == "right") return 0x4D00;
+  if (name == "tab") return 0x0F09;
+  if (name == "backspace") return 0x0E08;
+  if (name == "home") return 0x4700;
+  if (name == "end") return 0x4F00;
+  if (name == "pageup") return 0x4900;
+  if (name == "pagedown") return 0x5100;
+  if (name == "insert") return 0x5200;
+  if (name == "delete") return 0x5300;
   if (name.size() >= 2 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
     int n = std::atoi(name.c_str() + 1);
     if (n >= 1 && n <= 10) return static_cast<std::uint16_t>((0x3B + n - 1) << 8);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// The key word of a key name: esc, space, enter, a..z, 0..9, f1..f12, up, down, left, right.
-// 0 for an unknown name.
+// The key word of a key name: esc, space, enter, a..z, 0..9, f1..f12, up, down, left, right,
+// tab, backspace, home, end, pageup, pagedown, insert, delete. 0 for an unknown name.
 std::uint16_t KeyWordOfName(const std::string& name);
 
 // The key word of a printable ASCII character or control key as the BIOS gives it

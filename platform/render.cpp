@@ -56,11 +56,7 @@ void RenderText(const Machine& m, std::uint32_t* pixels) {
 
 void RenderGraphics(const Machine& m, std::uint32_t* pixels) {
   std::uint32_t colours[256];
-  for (int i = 0; i < 256; i++) {
-    // 6-bit components shown with full range: 63 is 255.
-    auto full = [](int c) { return static_cast<std::uint32_t>((c << 2) | (c >> 4)); };
-    colours[i] = full(m.dac[3 * i]) << 16 | full(m.dac[3 * i + 1]) << 8 | full(m.dac[3 * i + 2]);
-  }
+  DacColours(m, colours);
   for (int y = 0; y < 200; y++)
     for (int x = 0; x < 320; x++) {
       const std::uint32_t c = colours[m.frame[y * 320 + x]];
@@ -70,6 +66,12 @@ void RenderGraphics(const Machine& m, std::uint32_t* pixels) {
 }
 
 }  // namespace
+
+void DacColours(const Machine& m, std::uint32_t* colours) {
+  auto full = [](int c) { return static_cast<std::uint32_t>((c << 2) | (c >> 4)); };
+  for (int i = 0; i < 256; i++)
+    colours[i] = full(m.dac[3 * i]) << 16 | full(m.dac[3 * i + 1]) << 8 | full(m.dac[3 * i + 2]);
+}
 
 void RenderScreen(const Machine& m, std::uint32_t* pixels) {
   if (m.mode == MODE_13H)

@@ -11,6 +11,9 @@ struct Machine;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 
+// The 256 colours of the DAC as 0xRRGGBB, 6-bit components shown with full range (63 is 255).
+void DacColours(const Machine& m, std::uint32_t* colours);
+
 // Renders the machine's screen as 640 x 400 pixels 0xRRGGBB.
 void RenderScreen(const Machine& m, std::uint32_t* pixels);
 

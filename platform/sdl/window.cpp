@@ -248,10 +248,7 @@ void WindowBackend::Present() {
     // Mode 13h straight from the frame through the DAC: each of the 400 scan lines shows one
     // of the 200 rows twice, each pixel two columns wide.
     std::uint32_t colours[256];
-    for (int i = 0; i < 256; i++) {
-      auto full = [](int c) { return static_cast<std::uint32_t>((c << 2) | (c >> 4)); };
-      colours[i] = full(machine.dac[3 * i]) << 16 | full(machine.dac[3 * i + 1]) << 8 | full(machine.dac[3 * i + 2]);
-    }
+    DacColours(machine, colours);
     int lastSource = -1;
     for (int y = 0; y < view_.h; y++) {
       const int sourceRow = rowOf_[y] / 2;
@@ -300,28 +297,16 @@ void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
     word = KeyWordOfChar(static_cast<char>(upper ? sym - SDLK_a + 'A' : sym));
   } else if (sym >= SDLK_0 && sym <= SDLK_9) {
     word = KeyWordOfChar(static_cast<char>(sym));
-  } else if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    word = static_cast<std::uint16_t>((0x3B + sym - SDLK_F1) << 8);
   } else {
-    switch (sym) {
-      case SDLK_ESCAPE: word = 0x011B; break;
-      case SDLK_SPACE: word = 0x3920; break;
-      case SDLK_RETURN: case SDLK_KP_ENTER: word = 0x1C0D; break;
-      case SDLK_TAB: word = 0x0F09; break;
-      case SDLK_BACKSPACE: word = 0x0E08; break;
-      case SDLK_F12: word = 0x8600; break;
-      case SDLK_UP: word = 0x4800; break;
-      case SDLK_DOWN: word = 0x5000; break;
-      case SDLK_LEFT: word = 0x4B00; break;
-      case SDLK_RIGHT: word = 0x4D00; break;
-      case SDLK_HOME: word = 0x4700; break;
-      case SDLK_END: word = 0x4F00; break;
-      case SDLK_PAGEUP: word = 0x4900; break;
-      case SDLK_PAGEDOWN: word = 0x5100; break;
-      case SDLK_INSERT: word = 0x5200; break;
-      case SDLK_DELETE: word = 0x5300; break;
-      default: break;
-    }
+    static const struct { SDL_Keycode sym; const char* name; } named[] = {
+        {SDLK_ESCAPE, "esc"},    {SDLK_SPACE, "space"},   {SDLK_RETURN, "enter"},  {SDLK_KP_ENTER, "enter"},
+        {SDLK_TAB, "tab"},       {SDLK_BACKSPACE, "backspace"}, {SDLK_UP, "up"},   {SDLK_DOWN, "down"},
+        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},   {SDLK_HOME, "home"},     {SDLK_END, "end"},
+        {SDLK_PAGEUP, "pageup"}, {SDLK_PAGEDOWN, "pagedown"}, {SDLK_INSERT, "insert"}, {SDLK_DELETE, "delete"},
+        {SDLK_F1, "f1"},   {SDLK_F2, "f2"},   {SDLK_F3, "f3"}, {SDLK_F4, "f4"}, {SDLK_F5, "f5"}, {SDLK_F6, "f6"},
+        {SDLK_F7, "f7"},   {SDLK_F8, "f8"},   {SDLK_F9, "f9"}, {SDLK_F10, "f10"}, {SDLK_F12, "f12"}};
+    for (const auto& n : named)
+      if (n.sym == sym) word = KeyWordOfName(n.name);
   }
   if (word) machine.PushKey(word);
 }
