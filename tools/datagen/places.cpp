@@ -198,24 +198,31 @@ Image PaintLehma(int n) {
 }
 
 Image PaintKapy() {
-  // Pinecone scales: rows of rounded, overlapping shields, each lit from above, with dark gaps.
+  // Pinecone scales: rows of broad, overlapping shields, each bulging towards the light with a
+  // dark shadow under its lip and a pale ridge down its middle.
   Canvas c(96, 88);
   for (int y = 0; y < 88; ++y)
-    for (int x = 0; x < 96; ++x) c.at(x, y) = Ink{kFilm, 0.05f};
-  for (int row = 0; row < 12; ++row)
-    for (int col = -1; col < 9; ++col) {
-      float cx = col * 12 + (row % 2) * 6 + 3, cy = row * 8 + 2;
+    for (int x = 0; x < 96; ++x) c.at(x, y) = Ink{kFilm, 0.03f};
+  // Lower rows first, so that every scale's lip lies over the two scales below it.
+  for (int row = 10; row >= -1; --row)
+    for (int col = -1; col < 7; ++col) {
+      float cx = col * 16 + (row % 2) * 8 + 4, cy = row * 8 + 1;
       auto scale = [=](float x, float y) {
-        float pts[] = {cx - 6.5f, cy - 4, cx + 6.5f, cy - 4, cx + 5, cy + 4, cx, cy + 8, cx - 5, cy + 4};
+        float pts[] = {cx - 7, cy - 6, cx + 7, cy - 6, cx + 8.5f, cy + 2, cx, cy + 11, cx - 8.5f, cy + 2};
         return sdf::Polygon(x, y, pts, 5) - 1.2f;
       };
-      Fill(c, Box{int(cx) - 9, int(cy) - 7, int(cx) + 10, int(cy) + 11}, scale, [&](float x, float y, float d) {
+      Fill(c, Box{int(cx) - 11, int(cy) - 8, int(cx) + 12, int(cy) + 13}, scale, [&](float x, float y, float d) {
         float gx, gy;
         Gradient(scale, x, y, gx, gy);
-        float l = Dome(d, gx, gy, 4, 0.2f, 0.8f);
-        float ridge = std::fabs(x - cx) < 0.8f && y > cy ? 0.12f : 0;
-        return Ink{kFilm, Clamp01(0.1f + 0.7f * l + ridge + 0.1f * (Noise(x * 0.6f, y * 0.6f, row) - 0.5f))};
+        float l = Dome(d, gx, gy, 5, 0.15f, 0.85f);
+        float ridge = std::fabs(x - cx) < 1.0f && y > cy - 2 ? 0.15f : 0;
+        float tip = SmoothStep(cy + 2, cy + 9, y) * 0.15f;  // the lip of each scale is paler
+        float v = 0.08f + 0.7f * l + ridge + tip + 0.08f * (Noise(x * 0.6f, y * 0.6f, row + 2) - 0.5f);
+        return Ink{kFilm, Clamp01(d > -1.2f ? v * 0.5f : v)};
       });
+      // The umbo: the little boss near each scale's tip.
+      FillLit(c, Box{int(cx) - 4, int(cy) + 2, int(cx) + 5, int(cy) + 11}, [=](float x, float y) { return sdf::Ellipse(x, y, cx, cy + 6, 2.2f, 1.6f); },
+              kFilm, 0.05f, 0.45f, 1.5f);
     }
   return Quantize(c, 1, 31);
 }
