@@ -3,22 +3,7 @@
 // the film's few tones), and a faint contour where its parts overlap.
 #include "figures.h"
 
-#include <functional>
 
-namespace {
-
-using Shape = std::function<float(float, float)>;
-
-// One part of a figure: its shape, ramp, tones of its shadow and light, and how round it is.
-struct Part {
-  Shape f;
-  int ramp;
-  float lo, hi, depth;
-  float grain = 0.06f;
-  bool contour = true;  // darken the rim where this part lies over another
-};
-
-// Paints the parts in order over one dark outline of their union.
 void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline, int ramp, float dark) {
   if (outline > 0)
     FillFlat(c, box, [&](float x, float y) {
@@ -40,6 +25,9 @@ void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline
     });
   }
 }
+
+
+namespace {
 
 Shape Capsule(float ax, float ay, float bx, float by, float ra, float rb) {
   return [=](float x, float y) { return sdf::Taper(x, y, ax, ay, bx, by, ra, rb); };

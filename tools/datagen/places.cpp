@@ -154,10 +154,6 @@ Image PaintRiihi() {
     float light = Clamp01(0.5f - (x - 181) * 0.012f - (y - 44) * 0.014f);
     return Ink{kFilm, Clamp01(0.12f + 0.35f * light + 0.2f * leaf + 0.01f * std::max(d, -10.0f))};
   });
-  for (int k = 0; k < 3; ++k)  // branches showing through the leaves
-    FillFlat(c, Box{150, 20, 215, 84}, [&](float x, float y) {
-      return sdf::Taper(x, y, 180.5f, 72, 170 + k * 11, 46 + (k % 2) * 5, 1.5f, 0.6f);
-    }, Ink{kFilm, 0.85f});
   return Quantize(c, 0, 31);
 }
 
