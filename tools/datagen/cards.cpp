@@ -92,8 +92,11 @@ Image PaintPaska() {
   FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Rect(x, y, cx, cy, 150, 92, 10)) - 1.0f; }, Ink{kFilm, 0.9f});
   Lettering three = Letter(kSerifBold, 120, "3");
   StampOutlined(c, three, int(cx) - three.w / 2, int(cy) - three.h / 2, Ink{kFilm, 1.0f}, Ink{kFilm, 0.0f}, 2);
-  Lettering top = Letter(kSerif, 11, "HUMPPA-FILMI  \xC2\xB7  REEL 1  \xC2\xB7  PICTURE START");
-  Stamp(c, top, 160 - top.w / 2, 190 - top.h, Ink{kFilm, 0.95f});
+  // The leader's labels sit in the lower quarters, clear of the crosshair.
+  Lettering left = Letter(kSerifBold, 10, "HUMPPA-FILMI");
+  Lettering right = Letter(kSerifBold, 10, "PICTURE START");
+  Stamp(c, left, 80 - left.w / 2, 186 - left.h, Ink{kFilm, 0.95f});
+  Stamp(c, right, 240 - right.w / 2, 186 - right.h, Ink{kFilm, 0.95f});
   return Quantize(c, 0, 31);
 }
 
