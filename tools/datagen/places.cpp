@@ -175,6 +175,10 @@ Image PaintSauna() {
     FillFlat(c, Box{180, 100, 320, 120}, [&](float x, float y) { return sdf::Segment(x, y, 205 + k * 14, 111, 205 + k * 14, 117, 0.8f); },
              Ink{kFilm, 0.1f});
   SaunaHut(c, 124, 66, 76, 48);
+  Lettering sign = Letter("C059-Bold.otf", 7, "SAUNA");  // a painted board over the door
+  FillLit(c, Box{120, 60, 180, 80}, [&](float x, float y) { return sdf::Rect(x, y, 147, 71.5f, sign.w / 2.0f + 3, 4.5f, 1); }, kFilm, 0.55f, 0.95f,
+          2);
+  Stamp(c, sign, 147 - sign.w / 2, 72 - sign.h / 2, Ink{kFilm, 0.05f});
   FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Rect(x, y, 212, 122, 5, 6, 1); }, kFilm, 0.2f, 0.7f, 3);
   FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Segment(x, y, 212, 116, 218, 106, 0.8f); }, kFilm, 0.3f, 0.8f, 1);
   return Quantize(c, 0, 31);
@@ -182,14 +186,20 @@ Image PaintSauna() {
 
 Image PaintLehma(int n) {
   Canvas c(320, 200);
-  DrawCow(c, 262, 150, 1.0f, -1, n == 2);
-  if (n == 2)  // steam rising off the warm cow
-    for (int k = 0; k < 6; ++k) {
-      float px = 232 + k * 14, py = 70 - (k % 3) * 8;
-      FillLit(c, Box{200, 0, 320, 120}, [&](float x, float y) {
-        return sdf::Segment(x, y, px, py + 14, px + std::sin(y * 0.3f + k) * 3, py - 10, 2.2f + 1.5f * Noise(x * 0.3f, y * 0.2f, k));
-      }, kFilm, 0.7f, 1.0f, 3);
-    }
+  DrawCow(c, 252, 150, 0.95f, -1, n == 2);
+  if (n == 2) {
+    // Steam rising off the warm cow: pale wisps that thin out as they rise, drawn as a
+    // screen-door stipple so that the sauna behind shows through them.
+    for (int y = 30; y < 110; ++y)
+      for (int x = 214; x < 320; ++x) {
+        float rise = Clamp01((104 - y) / 70.0f);
+        float sway = std::sin(y * 0.12f + x * 0.05f) * 4;
+        float wisp = std::fabs(std::fmod(x + sway + 400, 13.0f) - 6.5f) / 6.5f;  // 0 in a wisp's core
+        float density = std::sqrt(1 - wisp) * (1.15f - rise) * (0.5f + 0.8f * Noise(x * 0.08f, y * 0.05f, 41));
+        if (x > 308 || c.at(x, y).ramp != kNone) continue;
+        if (density > BayerThreshold(x, y) + 0.2f) c.at(x, y) = Ink{kFilm, 0.85f + 0.1f * (1 - rise)};
+      }
+  }
   return Quantize(c, 1, 31);
 }
 
