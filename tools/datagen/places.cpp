@@ -197,7 +197,7 @@ Image PaintLehma(int n) {
         float wisp = std::fabs(std::fmod(x + sway + 400, 13.0f) - 6.5f) / 6.5f;  // 0 in a wisp's core
         float density = std::sqrt(1 - wisp) * (1.15f - rise) * (0.5f + 0.8f * Noise(x * 0.08f, y * 0.05f, 41));
         if (x > 308 || c.at(x, y).ramp != kNone) continue;
-        if (density > BayerThreshold(x, y) + 0.2f) c.at(x, y) = Ink{kFilm, 0.85f + 0.1f * (1 - rise)};
+        if (density > BayerThreshold(x, y) + 0.05f) c.at(x, y) = Ink{kFilm, 0.85f + 0.1f * (1 - rise)};
       }
   }
   return Quantize(c, 1, 31);
