@@ -14,6 +14,7 @@
 #include "tools/datagen/catalogue.h"
 #include "tools/datagen/contact.h"
 #include "tools/datagen/lettering.h"
+#include "tools/datagen/pictures.h"
 #include "tools/datagen/palette.h"
 
 namespace {
@@ -295,6 +296,12 @@ TEST(DatagenPictures, TheContactSheetIsAPngOfEveryPicture) {
   EXPECT_GE(be32(16), 4 * 640);
   EXPECT_GE(be32(20), 6 * 400);
   std::remove(path.c_str());
+}
+
+TEST(DatagenPictures, AFolderThatCannotBeWrittenIsReportedNotIgnored) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(WritePictures(::testing::TempDir() + "no/such/folder"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
 }
 
 }  // namespace
