@@ -12,6 +12,9 @@
 
 #include "bitmap/bitmap.h"
 #include "tools/datagen/catalogue.h"
+#include "tools/datagen/contact.h"
+#include "tools/datagen/lettering.h"
+#include "tools/datagen/pictures.h"
 #include "tools/datagen/palette.h"
 
 namespace {
@@ -274,6 +277,31 @@ TEST(DatagenPictures, ImageMagickSeesTheSameColours) {
     for (std::uint8_t v : im.px) want.insert(want.end(), {pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]});
     EXPECT_EQ(got, want) << Catalogue()[k].file;
   }
+}
+
+TEST(DatagenPictures, AMissingFontStopsWithItsPackageNamed) {
+  EXPECT_EXIT(Letter("NoSuchFace-Regular.otf", 12, "x"), ::testing::ExitedWithCode(1),
+              "font NoSuchFace-Regular.otf not found .*fonts-urw-base35");
+}
+
+TEST(DatagenPictures, TheContactSheetIsAPngOfEveryPicture) {
+  std::string path = ::testing::TempDir() + "datagen_contact.png";
+  ASSERT_TRUE(WriteContactSheet(path));
+  Bytes png = ReadAll(path);
+  ASSERT_GT(png.size(), 24u);
+  const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  EXPECT_TRUE(std::equal(signature, signature + 8, png.begin()));
+  auto be32 = [&](int at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+  // Four 320-wide pictures at twice their size side by side, and rows enough for all of them.
+  EXPECT_GE(be32(16), 4 * 640);
+  EXPECT_GE(be32(20), 6 * 400);
+  std::remove(path.c_str());
+}
+
+TEST(DatagenPictures, AFolderThatCannotBeWrittenIsReportedNotIgnored) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(WritePictures(::testing::TempDir() + "no/such/folder"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 const char* const kSerif = "C059-Roman.otf";
 const char* const kSerifBold = "C059-Bold.otf";
 const char* const kSerifItalic = "C059-Italic.otf";
+const char* const kSerifBoldItalic = "C059-BdIta.otf";
 const char* const kOrnate = "Z003-MediumItalic.otf";
 const char* const kBookman = "URWBookman-Demi.otf";
 
@@ -91,8 +92,11 @@ Image PaintPaska() {
   FillFlat(c, all, [&](float x, float y) { return std::fabs(sdf::Rect(x, y, cx, cy, 150, 92, 10)) - 1.0f; }, Ink{kFilm, 0.9f});
   Lettering three = Letter(kSerifBold, 120, "3");
   StampOutlined(c, three, int(cx) - three.w / 2, int(cy) - three.h / 2, Ink{kFilm, 1.0f}, Ink{kFilm, 0.0f}, 2);
-  Lettering top = Letter(kSerif, 11, "HUMPPA-FILMI  \xC2\xB7  REEL 1  \xC2\xB7  PICTURE START");
-  Stamp(c, top, 160 - top.w / 2, 190 - top.h, Ink{kFilm, 0.95f});
+  // The leader's labels sit in the lower quarters, clear of the crosshair.
+  Lettering left = Letter(kSerifBold, 10, "HUMPPA-FILMI");
+  Lettering right = Letter(kSerifBold, 10, "PICTURE START");
+  Stamp(c, left, 80 - left.w / 2, 186 - left.h, Ink{kFilm, 0.95f});
+  Stamp(c, right, 240 - right.w / 2, 186 - right.h, Ink{kFilm, 0.95f});
   return Quantize(c, 0, 31);
 }
 
@@ -101,8 +105,8 @@ Image PaintValmus() {
   IntertitleGround(c, 0, 160);
   Centred(c, Letter(kSerifBold, 25, "Humppa-Filmi Oy"), 58, Ink{kFilm, 0.97f});
   Rule(c, 80, 70, 0.7f);
-  Centred(c, Letter(kSerifItalic, 17, "proudly presents"), 98, Ink{kFilm, 0.9f});
-  Centred(c, Letter(kSerif, 10, "a picture in seven reels"), 122, Ink{kFilm, 0.7f});
+  Centred(c, Letter(kSerifBoldItalic, 17, "proudly presents"), 98, Ink{kFilm, 0.92f});
+  Centred(c, Letter(kSerifBold, 12, "a picture in seven reels"), 122, Ink{kFilm, 0.85f});
   return Quantize(c, 0, 28);
 }
 
@@ -112,7 +116,7 @@ Image PaintOtsake() {
   Lettering title = Letter(kOrnate, 70, "Humppa");
   StampOutlined(c, title, 160 - title.w / 2, 52 - title.h / 2, Ink{kFilm, 1.0f}, Ink{kFilm, 0.0f}, 1);
   Rule(c, 88, 90, 0.7f);
-  Centred(c, Letter(kSerifItalic, 14, "or, Father and the Flying Machine"), 102, Ink{kFilm, 0.88f});
+  Centred(c, Letter(kSerifBoldItalic, 14, "or, Father and the Flying Machine"), 102, Ink{kFilm, 0.92f});
   return Quantize(c, 0, 28);
 }
 
@@ -123,9 +127,9 @@ Image PaintTekmor() {
   Rule(c, 50, 70, 0.65f);
   const char* lines[] = {"Pictures painted by  datagen", "Humppa composed by  datagen & humppa.xm",
                          "Projected by  the humppa engine", "Bitmaps \xC2\xB7 rasterizer \xC2\xB7 3D engine \xC2\xB7 scenes"};
-  for (int k = 0; k < 4; ++k) Centred(c, Letter(kSerif, 10.5f, lines[k]), 64 + k * 14, Ink{kFilm, 0.9f});
-  Centred(c, Letter(kSerifItalic, 10, "No pigs were harmed.  Kiitos!"), 150, Ink{kFilm, 0.75f});
-  Centred(c, Letter(kSerif, 9, "humppa \xC2\xB7 C++20 \xC2\xB7 SDL2 \xC2\xB7 libxmp \xC2\xB7 FreeType"), 180, Ink{kFilm, 0.6f});
+  for (int k = 0; k < 4; ++k) Centred(c, Letter(kSerifBold, 11, lines[k]), 64 + k * 14, Ink{kFilm, 0.95f});
+  Centred(c, Letter(kSerifBoldItalic, 11, "No pigs were harmed.  Kiitos!"), 150, Ink{kFilm, 0.85f});
+  Centred(c, Letter(kSerifBold, 9.5f, "humppa \xC2\xB7 C++20 \xC2\xB7 SDL2 \xC2\xB7 libxmp \xC2\xB7 FreeType"), 180, Ink{kFilm, 0.6f});
   return Quantize(c, 0, 31);
 }
 

@@ -3,22 +3,7 @@
 // the film's few tones), and a faint contour where its parts overlap.
 #include "figures.h"
 
-#include <functional>
 
-namespace {
-
-using Shape = std::function<float(float, float)>;
-
-// One part of a figure: its shape, ramp, tones of its shadow and light, and how round it is.
-struct Part {
-  Shape f;
-  int ramp;
-  float lo, hi, depth;
-  float grain = 0.06f;
-  bool contour = true;  // darken the rim where this part lies over another
-};
-
-// Paints the parts in order over one dark outline of their union.
 void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline, int ramp, float dark) {
   if (outline > 0)
     FillFlat(c, box, [&](float x, float y) {
@@ -40,6 +25,9 @@ void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline
     });
   }
 }
+
+
+namespace {
 
 Shape Capsule(float ax, float ay, float bx, float by, float ra, float rb) {
   return [=](float x, float y) { return sdf::Taper(x, y, ax, ay, bx, by, ra, rb); };
@@ -174,18 +162,17 @@ void DrawPerson(Canvas& c, const Person& p) {
     }
   } else if (p.hat == Person::kCap) {
     top.push_back({[=](float x, float y) {
-      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 6 * s, 10.5f * s, 7.5f * s), sdf::Rect(x, y, hx, hy + 1.5f * s, 20 * s, 5 * s));
+      return sdf::Cut(sdf::Ellipse(x, y, hx, hy - 7 * s, 10.5f * s, 7 * s), sdf::Rect(x, y, hx, hy + 0.5f * s, 20 * s, 5 * s));
     }, r, 0.08f, 0.45f, 6 * s, 0.12f});
     float dir = p.face_turn >= 0 ? 1 : -1;
-    top.push_back({Oval(hx + dir * 7 * s, hy - 3.6f * s, 7.5f * s, 1.9f * s), r, 0.03f, 0.3f, 2 * s});
+    top.push_back({Oval(hx + dir * 7 * s, hy - 5.4f * s, 7.5f * s, 1.6f * s), r, 0.03f, 0.3f, 2 * s});
   } else if (p.hat == Person::kTopHat) {
     top.push_back({[=](float x, float y) { return sdf::Rect(x, y, hx, hy - 17 * s, 7.5f * s, 9 * s, 1 * s); }, r, 0.03f, 0.35f, 6 * s});
     top.push_back({Oval(hx, hy - 8.5f * s, 13 * s, 2.2f * s), r, 0.03f, 0.3f, 2 * s});
   } else if (p.hat == Person::kScarf) {
     top.push_back({[=](float x, float y) {
       float hood = sdf::Cut(sdf::Ellipse(x, y, hx, hy - 1.5f * s, 11.5f * s, 13.5f * s), sdf::Ellipse(x, y, hx, hy + 3 * s, 8 * s, 9.5f * s));
-      float knot = sdf::Taper(x, y, hx + 7 * s, hy + 9 * s, hx + 10 * s, hy + 15 * s, 2.2f * s, 1.2f * s);
-      return sdf::Union(hood, knot);
+      return hood;
     }, r, 0.3f, 0.95f, 4 * s, 0.2f});
   } else {
     top.push_back({[=](float x, float y) {

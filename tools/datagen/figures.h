@@ -1,6 +1,24 @@
 // Figures that several pictures share: a person made of lit capsules, and the cow.
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "paint.h"
+
+using Shape = std::function<float(float, float)>;
+
+// One part of a figure: its shape, ramp, tones of its shadow and light, and how round it is.
+struct Part {
+  Shape f;
+  int ramp;
+  float lo, hi, depth;
+  float grain = 0.06f;
+  bool contour = true;  // darken the rim where this part lies over another
+};
+
+// Paints the parts in order, lit, over one dark outline of `outline` pixels round their union
+// (none when `outline` is 0).
+void DrawParts(Canvas& c, Box box, const std::vector<Part>& parts, float outline, int ramp, float dark);
 
 // A standing person. All lengths are for a person 100 pixels tall and scaled by `scale`.
 // Arm poses give the elbow and the hand relative to the shoulder.

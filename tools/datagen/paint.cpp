@@ -11,6 +11,8 @@ constexpr int kBayer[8][8] = {
 
 }  // namespace
 
+float BayerThreshold(int x, int y) { return (kBayer[y & 7][x & 7] + 0.5f) / 64; }
+
 Image Quantize(const Canvas& c, int film_lo, int film_hi) {
   Image out(c.w, c.h);
   for (int y = 0; y < c.h; ++y)

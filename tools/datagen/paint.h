@@ -73,6 +73,9 @@ void FillFlat(Canvas& c, Box b, Sdf sdf, Ink ink) {
   Fill(c, b, sdf, [&](float, float, float) { return ink; });
 }
 
+// The ordered-dither threshold of pixel (x, y), 0..1 (8x8 Bayer).
+float BayerThreshold(int x, int y);
+
 // Turns the canvas into palette indices with an 8x8 Bayer threshold. The film ramp maps onto
 // film_lo..film_hi; the colour ramps onto their own 24 shades; kNone onto 0.
 Image Quantize(const Canvas& c, int film_lo = 0, int film_hi = 31);

@@ -154,10 +154,6 @@ Image PaintRiihi() {
     float light = Clamp01(0.5f - (x - 181) * 0.012f - (y - 44) * 0.014f);
     return Ink{kFilm, Clamp01(0.12f + 0.35f * light + 0.2f * leaf + 0.01f * std::max(d, -10.0f))};
   });
-  for (int k = 0; k < 3; ++k)  // branches showing through the leaves
-    FillFlat(c, Box{150, 20, 215, 84}, [&](float x, float y) {
-      return sdf::Taper(x, y, 180.5f, 72, 170 + k * 11, 46 + (k % 2) * 5, 1.5f, 0.6f);
-    }, Ink{kFilm, 0.85f});
   return Quantize(c, 0, 31);
 }
 
@@ -179,6 +175,10 @@ Image PaintSauna() {
     FillFlat(c, Box{180, 100, 320, 120}, [&](float x, float y) { return sdf::Segment(x, y, 205 + k * 14, 111, 205 + k * 14, 117, 0.8f); },
              Ink{kFilm, 0.1f});
   SaunaHut(c, 124, 66, 76, 48);
+  Lettering sign = Letter("C059-Bold.otf", 7, "SAUNA");  // a painted board over the door
+  FillLit(c, Box{120, 60, 180, 80}, [&](float x, float y) { return sdf::Rect(x, y, 147, 71.5f, sign.w / 2.0f + 3, 4.5f, 1); }, kFilm, 0.55f, 0.95f,
+          2);
+  Stamp(c, sign, 147 - sign.w / 2, 72 - sign.h / 2, Ink{kFilm, 0.05f});
   FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Rect(x, y, 212, 122, 5, 6, 1); }, kFilm, 0.2f, 0.7f, 3);
   FillLit(c, Box{100, 100, 240, 140}, [&](float x, float y) { return sdf::Segment(x, y, 212, 116, 218, 106, 0.8f); }, kFilm, 0.3f, 0.8f, 1);
   return Quantize(c, 0, 31);
@@ -186,36 +186,49 @@ Image PaintSauna() {
 
 Image PaintLehma(int n) {
   Canvas c(320, 200);
-  DrawCow(c, 262, 150, 1.0f, -1, n == 2);
-  if (n == 2)  // steam rising off the warm cow
-    for (int k = 0; k < 6; ++k) {
-      float px = 232 + k * 14, py = 70 - (k % 3) * 8;
-      FillLit(c, Box{200, 0, 320, 120}, [&](float x, float y) {
-        return sdf::Segment(x, y, px, py + 14, px + std::sin(y * 0.3f + k) * 3, py - 10, 2.2f + 1.5f * Noise(x * 0.3f, y * 0.2f, k));
-      }, kFilm, 0.7f, 1.0f, 3);
-    }
+  DrawCow(c, 252, 150, 0.95f, -1, n == 2);
+  if (n == 2) {
+    // Steam rising off the warm cow: pale wisps that thin out as they rise, drawn as a
+    // screen-door stipple so that the sauna behind shows through them.
+    for (int y = 30; y < 110; ++y)
+      for (int x = 214; x < 320; ++x) {
+        float rise = Clamp01((104 - y) / 70.0f);
+        float sway = std::sin(y * 0.12f + x * 0.05f) * 4;
+        float wisp = std::fabs(std::fmod(x + sway + 400, 13.0f) - 6.5f) / 6.5f;  // 0 in a wisp's core
+        float density = std::sqrt(1 - wisp) * (1.15f - rise) * (0.5f + 0.8f * Noise(x * 0.08f, y * 0.05f, 41));
+        if (x > 308 || c.at(x, y).ramp != kNone) continue;
+        if (density > BayerThreshold(x, y) + 0.05f) c.at(x, y) = Ink{kFilm, 0.85f + 0.1f * (1 - rise)};
+      }
+  }
   return Quantize(c, 1, 31);
 }
 
 Image PaintKapy() {
-  // Pinecone scales: rows of rounded, overlapping shields, each lit from above, with dark gaps.
+  // Pinecone scales: rows of broad, overlapping shields, each bulging towards the light with a
+  // dark shadow under its lip and a pale ridge down its middle.
   Canvas c(96, 88);
   for (int y = 0; y < 88; ++y)
-    for (int x = 0; x < 96; ++x) c.at(x, y) = Ink{kFilm, 0.05f};
-  for (int row = 0; row < 12; ++row)
-    for (int col = -1; col < 9; ++col) {
-      float cx = col * 12 + (row % 2) * 6 + 3, cy = row * 8 + 2;
+    for (int x = 0; x < 96; ++x) c.at(x, y) = Ink{kFilm, 0.03f};
+  // Lower rows first, so that every scale's lip lies over the two scales below it.
+  for (int row = 10; row >= -1; --row)
+    for (int col = -1; col < 7; ++col) {
+      float cx = col * 16 + (row % 2) * 8 + 4, cy = row * 8 + 1;
       auto scale = [=](float x, float y) {
-        float pts[] = {cx - 6.5f, cy - 4, cx + 6.5f, cy - 4, cx + 5, cy + 4, cx, cy + 8, cx - 5, cy + 4};
+        float pts[] = {cx - 7, cy - 6, cx + 7, cy - 6, cx + 8.5f, cy + 2, cx, cy + 11, cx - 8.5f, cy + 2};
         return sdf::Polygon(x, y, pts, 5) - 1.2f;
       };
-      Fill(c, Box{int(cx) - 9, int(cy) - 7, int(cx) + 10, int(cy) + 11}, scale, [&](float x, float y, float d) {
+      Fill(c, Box{int(cx) - 11, int(cy) - 8, int(cx) + 12, int(cy) + 13}, scale, [&](float x, float y, float d) {
         float gx, gy;
         Gradient(scale, x, y, gx, gy);
-        float l = Dome(d, gx, gy, 4, 0.2f, 0.8f);
-        float ridge = std::fabs(x - cx) < 0.8f && y > cy ? 0.12f : 0;
-        return Ink{kFilm, Clamp01(0.1f + 0.7f * l + ridge + 0.1f * (Noise(x * 0.6f, y * 0.6f, row) - 0.5f))};
+        float l = Dome(d, gx, gy, 5, 0.15f, 0.85f);
+        float ridge = std::fabs(x - cx) < 1.0f && y > cy - 2 ? 0.15f : 0;
+        float tip = SmoothStep(cy + 2, cy + 9, y) * 0.15f;  // the lip of each scale is paler
+        float v = 0.08f + 0.7f * l + ridge + tip + 0.08f * (Noise(x * 0.6f, y * 0.6f, row + 2) - 0.5f);
+        return Ink{kFilm, Clamp01(d > -1.2f ? v * 0.5f : v)};
       });
+      // The umbo: the little boss near each scale's tip.
+      FillLit(c, Box{int(cx) - 4, int(cy) + 2, int(cx) + 5, int(cy) + 11}, [=](float x, float y) { return sdf::Ellipse(x, y, cx, cy + 6, 2.2f, 1.6f); },
+              kFilm, 0.05f, 0.45f, 1.5f);
     }
   return Quantize(c, 1, 31);
 }

@@ -1,43 +1,41 @@
 // The three sheets the show cuts its small pictures from, and the audience strip.
 #include <cmath>
 
-#include <functional>
-
 #include "figures.h"
 #include "painters.h"
 
 namespace {
 
-using Shape = std::function<float(float, float)>;
-
 const char* const kSerif = "C059-Roman.otf";
 const char* const kSerifBold = "C059-Bold.otf";
 
-// The flying machine: a box-kite biplane with a propeller and a seat, side view, in `box`.
+// The flying machine: a little biplane with pale fabric wings, struts, a dark fuselage on two
+// wheels and a propeller in front (to the right), all inside one dark outline.
 void FlyingMachine(Canvas& c, float cx, float cy, float s) {
   Box b{int(cx - 26 * s), int(cy - 26 * s), int(cx + 26 * s) + 1, int(cy + 26 * s) + 1};
-  auto wing = [&](float y0) {
-    FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, cx, cy + y0 * s, 23 * s, 2.2f * s, 1.5f * s); }, kFilm, 0.35f, 0.95f,
-            2.5f * s);
+  auto rect = [&](float x0, float y0, float hw, float hh, float round) {
+    return Shape([=](float x, float y) { return sdf::Rect(x, y, cx + x0 * s, cy + y0 * s, hw * s, hh * s, round * s); });
   };
-  wing(-16);
-  wing(4);
-  for (int k = -1; k <= 1; ++k)  // struts
-    FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, cx + k * 18 * s, cy - 14 * s, cx + k * 18 * s, cy + 2 * s, 0.8f * s); },
-             Ink{kFilm, 0.2f});
-  FillFlat(c, b, [&](float x, float y) { return sdf::Segment(x, y, cx - 18 * s, cy - 14 * s, cx + 18 * s, cy + 2 * s, 0.45f * s); },
-           Ink{kFilm, 0.25f});
-  // Body and tail boom, seat, wheels.
-  FillLit(c, b, [&](float x, float y) { return sdf::Rect(x, y, cx - 2 * s, cy + 11 * s, 12 * s, 4 * s, 3 * s); }, kFilm, 0.15f, 0.6f, 4 * s);
-  for (int k = -1; k <= 1; k += 2) {
-    FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, cx + k * 9 * s, cy + 19 * s, 4 * s); }, kFilm, 0.05f, 0.4f, 3 * s);
+  auto seg = [&](float x0, float y0, float x1, float y1, float r) {
+    return Shape([=](float x, float y) { return sdf::Segment(x, y, cx + x0 * s, cy + y0 * s, cx + x1 * s, cy + y1 * s, r * s); });
+  };
+  std::vector<Part> frame = {
+      {seg(-18, -14, -18, 2, 1), kFilm, 0.05f, 0.3f, 1}, {seg(0, -14, 0, 2, 1), kFilm, 0.05f, 0.3f, 1},
+      {seg(18, -14, 18, 2, 1), kFilm, 0.05f, 0.3f, 1},   {seg(-18, -14, 18, 2, 0.6f), kFilm, 0.05f, 0.3f, 1},
+      {seg(-6, 4, -9, 19, 1), kFilm, 0.05f, 0.3f, 1},    {seg(6, 4, 9, 19, 1), kFilm, 0.05f, 0.3f, 1},
+      {rect(0, -16, 23.5f, 2.6f, 1.5f), kFilm, 0.55f, 1.0f, 2.5f}, {rect(0, 4, 23.5f, 2.6f, 1.5f), kFilm, 0.55f, 1.0f, 2.5f},
+      {rect(-1, 11, 13, 4.2f, 3), kFilm, 0.05f, 0.45f, 4},  {seg(-13, 10, -24, 6, 1.6f), kFilm, 0.05f, 0.4f, 2},
+      {rect(-24, 3, 1.5f, 5, 1), kFilm, 0.5f, 0.95f, 1.5f},
+      {[=](float x, float y) { return sdf::Circle(x, y, cx - 9 * s, cy + 19 * s, 4 * s); }, kFilm, 0.02f, 0.3f, 3},
+      {[=](float x, float y) { return sdf::Circle(x, y, cx + 9 * s, cy + 19 * s, 4 * s); }, kFilm, 0.02f, 0.3f, 3},
+      {[=](float x, float y) { return sdf::Ellipse(x, y, cx + 23 * s, cy + 11 * s, 2.2f * s, 12 * s); }, kFilm, 0.5f, 0.85f, 1},
+      {seg(23, 1, 23, 21, 1.4f), kFilm, 0.05f, 0.4f, 1.5f},
+      {[=](float x, float y) { return sdf::Circle(x, y, cx + 23 * s, cy + 11 * s, 2.6f * s); }, kFilm, 0.4f, 1.0f, 2},
+      {[=](float x, float y) { return sdf::Circle(x, y, cx - 2 * s, cy + 5 * s, 3 * s); }, kFilm, 0.3f, 0.8f, 2},  // seat
+  };
+  DrawParts(c, b, frame, 1.3f, kFilm, 0.02f);
+  for (int k = -1; k <= 1; k += 2)  // hubs
     FillFlat(c, b, [&](float x, float y) { return sdf::Circle(x, y, cx + k * 9 * s, cy + 19 * s, 1.2f * s); }, Ink{kFilm, 0.85f});
-  }
-  // Propeller at the front (right): a blurred disc and two blades.
-  FillFlat(c, b, [&](float x, float y) { return sdf::Ellipse(x, y, cx + 23 * s, cy + 11 * s, 2.5f * s, 12 * s); }, Ink{kFilm, 0.65f});
-  FillLit(c, b, [&](float x, float y) { return sdf::Segment(x, y, cx + 23 * s, cy + 1 * s, cx + 23 * s, cy + 21 * s, 1.3f * s); }, kFilm,
-          0.1f, 0.5f, 1.5f * s);
-  FillLit(c, b, [&](float x, float y) { return sdf::Circle(x, y, cx + 23 * s, cy + 11 * s, 2.5f * s); }, kFilm, 0.4f, 1.0f, 2 * s);
 }
 
 // The accordion player, 40 x 20, seated on a stool and facing right; the bellows open by
@@ -160,7 +158,7 @@ Image PaintFaija() {
   // The father, 60 x 80: walking to the right, in cap and coat, feet at the bottom.
   Person father;
   father.x = 30, father.y = 79.5f, father.scale = 0.69f;
-  father.stride = 5, father.face_turn = 0.6f;
+  father.stride = 5, father.face_turn = 0.6f, father.coat = 0.17f, father.trousers = 0.12f;
   father.left_elbow[0] = -8, father.left_elbow[1] = 14, father.left_hand[0] = -12, father.left_hand[1] = 28;
   father.right_elbow[0] = 10, father.right_elbow[1] = 12, father.right_hand[0] = 18, father.right_hand[1] = 22;
   Canvas part(60, 80);
