@@ -126,7 +126,7 @@ Image PaintTekmor() {
   Centred(c, Letter(kOrnate, 34, "The End"), 30, Ink{kFilm, 1.0f});
   Rule(c, 50, 70, 0.65f);
   const char* lines[] = {"Pictures painted by  datagen", "Humppa composed by  datagen & humppa.xm",
-                         "Projected by  the humppa engine", "Bitmaps \xC2\xB7 rasterizer \xC2\xB7 3D engine \xC2\xB7 scenes"};
+                         "Projected by  the humppa engine", "Bitmaps \xC2\xB7 rasterizer \xC2\xB7 film filters \xC2\xB7 scenes"};
   for (int k = 0; k < 4; ++k) Centred(c, Letter(kSerifBold, 11, lines[k]), 64 + k * 14, Ink{kFilm, 0.95f});
   Centred(c, Letter(kSerifBoldItalic, 11, "No pigs were harmed.  Kiitos!"), 150, Ink{kFilm, 0.85f});
   Centred(c, Letter(kSerifBold, 9.5f, "humppa \xC2\xB7 C++20 \xC2\xB7 SDL2 \xC2\xB7 libxmp \xC2\xB7 FreeType"), 180, Ink{kFilm, 0.6f});
