@@ -141,3 +141,26 @@ TEST(Runner, RecordsAVideoWithSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module that cannot be read plays no sound; the tick still comes and the show runs on.
+TEST(Runner, UnreadableModulePlaysSilenceOnTime) {
+  const std::string dir = ::testing::TempDir() + "bad_module/";
+  ASSERT_EQ(RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + std::string(HUMPPA_DATA_DIR) +
+                       "/*.PCX '" + dir + "'").status,
+            0);
+  std::ofstream(dir + "humppa.xm", std::ios::binary) << "Extended Module: this is not one";
+  const std::string trace = dir + "trace.txt";
+  const CommandResult run = RunCommand(kRunner + " --data '" + dir + "' --keys 300:esc --trace '" + trace + "'");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const auto lines = TraceLines(trace);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "exit 0");
+  int lastWait = 0;
+  for (const auto& line : lines)
+    if (line.rfind("wait ", 0) == 0) lastWait = std::stoi(line.substr(5));
+  EXPECT_GE(lastWait, 290) << "the first scene ran to the key";
+}
+
+}  // namespace
