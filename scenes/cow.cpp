@@ -18,7 +18,8 @@
 
 void PohjanKulmat(int fr, int x[4], int y[4]) {
   for (int i = 0; i < 4; i++) {
-    // 3.1415926 is the constant of the turn, not pi: corner 1 lands on column 46, not 45.
+    // 3.1415926 is the constant of the turn, not pi: corner 3 comes out a pixel short of
+    // corner 0 (column 119 at frame 0, where pi would give 120).
     const double a = ((100 * i + 2 * fr) / 150.0) * 3.1415926;
     x[i] = 70 + static_cast<int>(std::cos(a) * 50.0);
     y[i] = 90 + static_cast<int>(std::sin(a) * 20.0);
