@@ -107,8 +107,6 @@ void alkuload() {
 
   riihi = Load("RIIHI.PCX");
   tausta = Load("TULM.PCX");
-  // The scan takes the first 64000 pixels as rows of 320; the slice is cut down to row 160.
-  NeedSize(tausta, "TULM.PCX", 320, 200);
   eleet = Load("ELEET.PCX");
   eleett = Load("ELEETT.PCX");
   sauna = Load("SAUNA.PCX");
@@ -127,6 +125,9 @@ void alkuload() {
   puskuri = new (std::nothrow) std::uint8_t[64000];
   if (!puskuri) StopOutOfMemory();
 
+  // The scan takes the first 64000 pixels as rows of 320; the slice is cut down to row 160.
+  // Checked here, where they are first read: the later loads and the frame buffer stop first.
+  NeedSize(tausta, "TULM.PCX", 320, 200);
   int i = 0;
   while (i <= 63999 && tausta->buf[i] == 0) i++;
   siivunk = i / 320;

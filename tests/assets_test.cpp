@@ -254,6 +254,16 @@ TEST(AssetsDeathTest, PictureTooSmallForItsCutsIsRefused) {
   }
 }
 
+// The size check stands where the small picture would be read, so a picture loaded after it
+// that is missing, or the frame buffer, still ends the loading first, as it would without it.
+TEST(AssetsDeathTest, TooSmallBackgroundIsRefusedOnlyWhereItIsScanned) {
+  fixture::Folder dir;
+  WriteDataSet();
+  WriteFile({"TULM.PCX", 320, 100}, [](int, int) { return 0; });
+  std::remove("TEXT5.PCX");
+  EXPECT_STOP(alkuload(), 1, "^Virhe tiedoston avauksessa: Tiedostoa TEXT5\\.PCX ei löydy!\n$");
+}
+
 namespace {
 
 std::string RunShow(const std::string& dir, const std::string& trace, int& status) {
