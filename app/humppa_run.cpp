@@ -20,7 +20,8 @@ const char kUsage[] =
     "  --data DIR          the folder the show runs in (default: the working directory)\n"
     "  --keys TICK:KEY,... keys pressed when the tick count reaches TICK; KEY is esc, space,\n"
     "                      enter, a letter or digit, f1..f12, up, down, left or right\n"
-    "  --frame-cost MS     simulated milliseconds each frame copy costs (a slow machine)\n"
+    "  --frame-cost MS     simulated milliseconds each frame copy costs (a slow machine);\n"
+    "                      fractions allowed: 62.5 is a tick and a half\n"
     "  --trace FILE        one line per event: wait, present, text, mode, key, scene, end, exit\n"
     "  --png TICK:FILE     the screen at that tick as a PNG picture (may be repeated)\n"
     "  --wav FILE          the sound of the whole run, 48000 Hz 16-bit stereo\n"
@@ -78,9 +79,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--frame-cost") {
       const std::string v = value();
       char* end = nullptr;
-      const long ms = std::strtol(v.c_str(), &end, 10);
-      if (*end || ms < 0 || ms > 60000) Fail("bad frame cost " + v);
-      options.frameCostMs = static_cast<int>(ms);
+      const double ms = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || !(ms >= 0 && ms <= 60000)) Fail("bad frame cost " + v);
+      // Simulated time counts in 1/336 ms: 62.5 ms is exactly a tick and a half.
+      options.frameCostUnits = static_cast<std::int64_t>(ms * (VirtualBackend::kUnitsPerSecond / 1000) + 0.5);
     } else if (arg == "--trace") {
       options.tracePath = value();
     } else if (arg == "--png") {

@@ -112,14 +112,11 @@ TEST(Show, UntouchedRunPresentsTheStripOnlyWhenItChanged) {
 }
 
 TEST(Show, SlowFramesAreSkippedAndTheScheduleHolds) {
-  // Every frame copy costs 62 ms, about 1.5 ticks: two frames in three are drawn.
-  const Outcome run = Play("--frame-cost 62");
+  // Every frame copy costs 62.5 ms, a tick and a half: two frames in three are drawn.
+  const Outcome run = Play("--frame-cost 62.5");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.Waits(), 2511);
-  // The last wait is due at 2511; a frame drawn just before it may carry it into tick 2512.
-  const int last = Num((*run.All("wait").back())[2]);
-  EXPECT_GE(last, 2511);
-  EXPECT_LE(last, 2512);
+  EXPECT_EQ(Num((*run.All("wait").back())[2]), 2511) << "the last wait";
   for (const SceneSpan& s : kScenes) {
     const Line* begin = run.Find("scene", s.name);
     const Line* end = run.Find("end", s.name);

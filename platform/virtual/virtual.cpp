@@ -181,7 +181,7 @@ void VirtualBackend::Changed(char what, int rows) {
         const auto crc = crc32(0, machine.frame, sizeof machine.frame);
         std::fprintf(trace_, "present %d %08lX %d\n", rows, static_cast<unsigned long>(crc), ticks_);
       }
-      if (options_.frameCostMs > 0) Work(options_.frameCostMs * (kUnitsPerSecond / 1000));
+      if (options_.frameCostUnits > 0) Work(options_.frameCostUnits);
       break;
     case 't':
       if (trace_) {

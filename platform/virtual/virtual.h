@@ -21,7 +21,7 @@ public:
 
   struct Options {
     std::vector<std::pair<int, std::uint16_t>> keys;  // (tick, key word), put in the buffer at that tick
-    int frameCostMs = 0;                              // simulated time charged per frame copy
+    std::int64_t frameCostUnits = 0;                  // simulated time charged per frame copy
     std::string tracePath;
     std::string wavPath;
     std::string videoPath;                            // every refresh as a frame, with the sound
