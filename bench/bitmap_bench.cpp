@@ -12,39 +12,20 @@
 
 #include "bitmap/bitmap.h"
 #include "driver/assets.h"
+#include "tests/pcx_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using fixture::Bytes;
 
-// An 8-bit PCX file, run-length coded the usual way, lines of exactly w bytes.
+// The test fixtures' PCX writer, with a grey ramp for a palette.
 Bytes Pcx(int w, int h, const Bytes& pixels) {
-  Bytes out(128, 0);
-  out[0] = 10, out[1] = 5, out[2] = 1, out[3] = 8;
-  out[8] = (w - 1) & 255, out[9] = (w - 1) >> 8;
-  out[10] = (h - 1) & 255, out[11] = (h - 1) >> 8;
-  out[65] = 1, out[66] = w & 255, out[67] = w >> 8, out[68] = 1;
-  for (int y = 0; y < h; y++) {
-    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w;) {
-      int n = 1;
-      while (x + n < w && n < 63 && row[x + n] == row[x]) n++;
-      if (n > 1 || row[x] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 + n));
-      out.push_back(row[x]);
-      x += n;
-    }
-  }
-  out.push_back(0x0C);
-  for (int i = 0; i < 768; i++) out.push_back(static_cast<std::uint8_t>(i / 3));
-  return out;
+  Bytes palette(768);
+  for (int i = 0; i < 768; i++) palette[i] = static_cast<std::uint8_t>(i / 3);
+  return fixture::Pcx(w, h, pixels, palette);
 }
 
-void Write(const std::string& path, const Bytes& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
+using fixture::Write;
 
 // A painted-looking picture: flat areas in a checkerboard of 64-pixel squares, detail (every
 // pixel different from its neighbour, a third of them 0xC0 and up) in the others.
