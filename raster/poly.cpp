@@ -32,6 +32,7 @@ void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
     if (a > RIGHTX || b < LEFTX) return;
     if (b > RIGHTX) b = RIGHTX;
     if (a < LEFTX) a = LEFTX;
+    if (a > b) return;  // an empty column window (LEFTX > RIGHTX) leaves nothing
     if (!depth) {
       std::memset(where + rowOff + a, color, static_cast<std::size_t>(b - a + 1));
       return;
