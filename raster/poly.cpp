@@ -2,8 +2,6 @@
 // visible part of each span.
 #include "raster/poly.h"
 
-#include <cstring>
-
 #include "raster/raster.h"
 #include "raster/scan.h"
 
@@ -34,7 +32,7 @@ void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
     if (a < LEFTX) a = LEFTX;
     if (a > b) return;  // an empty column window (LEFTX > RIGHTX) leaves nothing
     if (!depth) {
-      std::memset(where + rowOff + a, color, static_cast<std::size_t>(b - a + 1));
+      FillSpan(where + rowOff + a, color, b - a + 1);
       return;
     }
     // The whole depth range is spread over the visible part: zA is not moved by the left clip.

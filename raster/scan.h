@@ -3,6 +3,7 @@
 // counters of the rows. The fillers add only what they carry along the edges and their spans.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "raster/raster.h"
@@ -115,28 +116,60 @@ void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool dep
 }
 
 // The depths of the pixels k = 0..last of a span, zA + (k*(zB - zA)) / div truncated toward
-// zero in 32 bits; div = 0 keeps zA. While the products cannot wrap, the quotient is walked
-// with its remainder instead of divided afresh at every pixel; the values are the same.
+// zero in 32 bits; div = 0 keeps zA. While the products cannot wrap, the quotient is walked as
+// a 32.32 fixed-point sum instead of divided afresh at every pixel: with F = ceil(|range|*2^32 /
+// div), (k*F) >> 32 equals floor(k*|range| / div) for every k with k*div <= 2^32, since the
+// excess k*(F/2^32 - |range|/div) stays below 1/div, the smallest gap between k*|range|/div and
+// the next whole number. The values are the same; longer spans divide at every pixel.
 template <class Pixel>
 RASTER_INLINE inline void ForEachDepth(std::int32_t zA, std::int32_t zB, std::int32_t div,
                                        std::int32_t last, Pixel&& pixel) {
   const std::int32_t range = div == 0 ? 0 : Sub(zB, zA);
   if (div == 0) div = 1;
   const std::int64_t mag = range < 0 ? -static_cast<std::int64_t>(range) : range;
-  if (mag * (last > 1 ? last : 1) > INT32_MAX) {
+  const std::int64_t most = last > 1 ? last : 1;
+  if (mag * most > INT32_MAX || static_cast<std::int64_t>(div) * most > (std::int64_t{1} << 32)) {
     for (std::int32_t k = 0; k <= last; ++k) pixel(k, Add(zA, Div(Mul(k, range), div)));
     return;
   }
-  const std::int64_t qstep = mag / div, rstep = mag % div;
-  const std::int64_t sign = range < 0 ? -1 : 1;
-  std::int64_t q = 0, r = 0;
-  for (std::int32_t k = 0; k <= last; ++k) {
-    pixel(k, static_cast<std::int32_t>(zA + sign * q));
-    q += qstep;
-    r += rstep;
-    const bool carry = r >= div;
-    q += carry;
-    r -= carry ? div : 0;
+  const std::uint64_t scaled = static_cast<std::uint64_t>(mag) << 32;
+  const std::uint64_t F = scaled / static_cast<std::uint64_t>(div) +
+                          (scaled % static_cast<std::uint64_t>(div) != 0 ? 1 : 0);
+  // zA - q for a falling range, as (q ^ neg) - neg, in wrapping unsigned arithmetic.
+  const std::uint32_t neg = range < 0 ? ~0u : 0u;
+  const std::uint32_t base = static_cast<std::uint32_t>(zA);
+  std::uint64_t acc = 0;
+  for (std::int32_t k = 0; k <= last; ++k, acc += F) {
+    const std::uint32_t q = static_cast<std::uint32_t>(acc >> 32);
+    pixel(k, static_cast<std::int32_t>(base + ((q ^ neg) - neg)));
+  }
+}
+
+// Sets the n pixels from p to color: short spans with a few overlapping word stores, which
+// costs less than a call of memset on the few dozen bytes of a typical span.
+inline void FillSpan(std::uint8_t* p, std::uint8_t color, std::int32_t n) {
+  if (n <= 0) return;
+  if (n > 256) {
+    std::memset(p, color, static_cast<std::size_t>(n));
+    return;
+  }
+  const std::uint64_t w8 = 0x0101010101010101ull * color;
+  if (n >= 16) {
+    const std::uint64_t w16[2] = {w8, w8};
+    std::uint8_t* const end = p + n - 16;
+    for (; p < end; p += 16) std::memcpy(p, w16, 16);
+    std::memcpy(end, w16, 16);  // the last 16 bytes, overlapping the previous store
+  } else if (n >= 8) {
+    std::memcpy(p, &w8, 8);
+    std::memcpy(p + n - 8, &w8, 8);
+  } else if (n >= 4) {
+    const auto w4 = static_cast<std::uint32_t>(w8);
+    std::memcpy(p, &w4, 4);
+    std::memcpy(p + n - 4, &w4, 4);
+  } else {
+    p[0] = color;
+    p[n >> 1] = color;
+    p[n - 1] = color;
   }
 }
 
