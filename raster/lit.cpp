@@ -33,8 +33,9 @@ std::int32_t LitIndex(std::int32_t intensity, std::uint8_t texel) {
   return (intensity << 8) + texel;
 }
 
+// Inlined into the triangle's row loop, so the edge values stay in registers.
 template <bool depth>
-void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
+RASTER_INLINE inline void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
              std::int32_t texx2, std::int32_t texy1, std::int32_t texy2, std::uint8_t* where,
              const Texels& texture, std::int32_t hc1, std::int32_t hc2, const std::uint8_t* precalc,
              std::int32_t* zbuff, std::int32_t z1, std::int32_t z2,
@@ -98,6 +99,7 @@ void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
       }
     });
   } else {
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd, h += hd) {
       const std::uint8_t t =
           tex.At(static_cast<std::int32_t>(u) >> 16, static_cast<std::int32_t>(v) >> 16);

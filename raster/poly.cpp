@@ -36,10 +36,12 @@ void DrawPoly(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
       return;
     }
     // The whole depth range is spread over the visible part: zA is not moved by the left clip.
-    std::uint8_t* pix = where + rowOff + a;
-    std::int32_t* zs = zbuff + rowOff + a;
-    ForEachDepth(zA, zB, b - a, b - a, [&](std::int32_t k, std::int32_t z) RASTER_INLINE {
-      if (DepthPasses(&zs[k], z)) pix[k] = color;
+    // Locals, not the captured references: a pixel store could alias those and force a reload.
+    std::uint8_t* const pix = where + rowOff + a;
+    std::int32_t* const zs = zbuff + rowOff + a;
+    const std::uint8_t c = color;
+    ForEachDepth(zA, zB, b - a, b - a, [=](std::int32_t k, std::int32_t z) RASTER_INLINE {
+      if (DepthPasses(&zs[k], z)) pix[k] = c;
     });
   });
 }

@@ -14,9 +14,10 @@ using namespace rasterize;
 
 enum class Fill { Copy, Transparent, Depth };
 
-// The three span fillers in one: fill decides what a texel does to its pixel.
+// The three span fillers in one: fill decides what a texel does to its pixel. Inlined into
+// the triangle's row loop, so the edge values stay in registers.
 template <Fill fill>
-void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
+RASTER_INLINE inline void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
              std::int32_t texx2, std::int32_t texy1, std::int32_t texy2, std::uint8_t* where,
              const Texels& texture, std::int32_t* zbuff, std::int32_t z1, std::int32_t z2) {
   // A local copy: the pixel stores could alias the caller's record and force a reload per pixel.
@@ -66,6 +67,8 @@ void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
       if (DepthPasses(&zs[k], z)) pix[k] = t;
     });
   } else {
+    // Unrolled: the loop's own count and test cost as much as a texel here.
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd) {
       const std::uint8_t t =
           tex.At(static_cast<std::int32_t>(u) >> 16, static_cast<std::int32_t>(v) >> 16);

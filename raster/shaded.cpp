@@ -11,8 +11,9 @@ namespace {
 
 using namespace rasterize;
 
+// Inlined into the triangle's row loop, so the edge values stay in registers.
 template <bool depth>
-void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t hc1,
+RASTER_INLINE inline void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t hc1,
               std::int32_t hc2, std::uint8_t* where, std::int32_t* zbuff, std::int32_t z1,
               std::int32_t z2) {
   std::int32_t a = x1k >> 16, b = x2k >> 16;
@@ -50,6 +51,7 @@ void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t 
       h += hs;
     });
   } else {
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k <= last; ++k, h += hs)
       pix[k] = static_cast<std::uint8_t>(static_cast<std::int32_t>(h) >> 16);
   }
