@@ -33,8 +33,9 @@ std::int32_t LitIndex(std::int32_t intensity, std::uint8_t texel) {
   return (intensity << 8) + texel;
 }
 
+// Inlined into the triangle's row loop, so the edge values stay in registers.
 template <bool depth>
-void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
+RASTER_INLINE inline void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
              std::int32_t texx2, std::int32_t texy1, std::int32_t texy2, std::uint8_t* where,
              const Texels& texture, std::int32_t hc1, std::int32_t hc2, const std::uint8_t* precalc,
              std::int32_t* zbuff, std::int32_t z1, std::int32_t z2,
@@ -98,6 +99,7 @@ void LitSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
       }
     });
   } else {
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd, h += hd) {
       const std::uint8_t t =
           tex.At(static_cast<std::int32_t>(u) >> 16, static_cast<std::int32_t>(v) >> 16);
@@ -129,6 +131,26 @@ void thlineGZ(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t 
                 precalc, zbuff, z1, z2, preanti);
 }
 
+namespace {
+
+// One triangle with or without the depth test, each with a row loop of its own.
+template <bool depth>
+void LitTriangle(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, std::int32_t ty1,
+                 std::uint8_t c1, std::int32_t wx2, std::int32_t wy2, std::int32_t tx2,
+                 std::int32_t ty2, std::uint8_t c2, std::int32_t wx3, std::int32_t wy3,
+                 std::int32_t tx3, std::int32_t ty3, std::uint8_t c3, std::uint8_t* where,
+                 const Texels& tex, const std::uint8_t* precalc, const std::uint16_t* preanti,
+                 std::int32_t* zbuff, std::int32_t z1, std::int32_t z2, std::int32_t z3) {
+  // The depths as DrawPolyText's: the lower short edge divides by wy3 - wy2 + 1.
+  ScanTriangle<4>({wy1, z1, {wx1, tx1, ty1, c1}}, {wy2, z2, {wx2, tx2, ty2, c2}},
+                  {wy3, z3, {wx3, tx3, ty3, c3}}, depth, 1, [=](const ScanRow<4>& r) RASTER_INLINE {
+    LitSpan<depth>(r.L[0] >> 16, r.S[0] >> 16, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex,
+                   r.L[3], r.S[3], precalc, zbuff, r.zL, r.zS, preanti);
+  });
+}
+
+}  // namespace
+
 void DrawPolyTextGouraud(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, std::int32_t ty1,
                          std::uint8_t c1, std::int32_t wx2, std::int32_t wy2, std::int32_t tx2,
                          std::int32_t ty2, std::uint8_t c2, std::int32_t wx3, std::int32_t wy3,
@@ -142,16 +164,10 @@ void DrawPolyTextGouraud(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, s
   CheckWindow();
   RASTER_ASSERT(from != nullptr && from->buf != nullptr);
   const Texels tex{from->buf, from->w, from->h};
-  const bool depth = zbuff != nullptr;
-  // The depths as DrawPolyText's: the lower short edge divides by wy3 - wy2 + 1.
-  ScanTriangle<4>({wy1, z1, {wx1, tx1, ty1, c1}}, {wy2, z2, {wx2, tx2, ty2, c2}},
-                  {wy3, z3, {wx3, tx3, ty3, c3}}, depth, 1, [&](const ScanRow<4>& r) RASTER_INLINE {
-    const std::int32_t XL = r.L[0] >> 16, XS = r.S[0] >> 16;
-    if (depth)
-      LitSpan<true>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex, r.L[3], r.S[3],
-                    precalc, zbuff, r.zL, r.zS, preanti);
-    else
-      LitSpan<false>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex, r.L[3], r.S[3],
-                     precalc, nullptr, 0, 0, nullptr);
-  });
+  if (zbuff != nullptr)
+    LitTriangle<true>(wx1, wy1, tx1, ty1, c1, wx2, wy2, tx2, ty2, c2, wx3, wy3, tx3, ty3, c3,
+                      where, tex, precalc, preanti, zbuff, z1, z2, z3);
+  else
+    LitTriangle<false>(wx1, wy1, tx1, ty1, c1, wx2, wy2, tx2, ty2, c2, wx3, wy3, tx3, ty3, c3,
+                       where, tex, precalc, nullptr, nullptr, z1, z2, z3);
 }

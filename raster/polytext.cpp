@@ -14,9 +14,10 @@ using namespace rasterize;
 
 enum class Fill { Copy, Transparent, Depth };
 
-// The three span fillers in one: fill decides what a texel does to its pixel.
+// The three span fillers in one: fill decides what a texel does to its pixel. Inlined into
+// the triangle's row loop, so the edge values stay in registers.
 template <Fill fill>
-void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
+RASTER_INLINE inline void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t texx1,
              std::int32_t texx2, std::int32_t texy1, std::int32_t texy2, std::uint8_t* where,
              const Texels& texture, std::int32_t* zbuff, std::int32_t z1, std::int32_t z2) {
   // A local copy: the pixel stores could alias the caller's record and force a reload per pixel.
@@ -66,6 +67,8 @@ void TexSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
       if (DepthPasses(&zs[k], z)) pix[k] = t;
     });
   } else {
+    // Unrolled: the loop's own count and test cost as much as a texel here.
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k <= last; ++k, u += ud, v += vd) {
       const std::uint8_t t =
           tex.At(static_cast<std::int32_t>(u) >> 16, static_cast<std::int32_t>(v) >> 16);
@@ -101,6 +104,27 @@ void thlineZ(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t t
                        zbuff, z1, z2);
 }
 
+namespace {
+
+// One triangle of one fill: each gets a row loop of its own, so the loop neither tests the
+// fill per row nor runs short of registers for the others' values.
+template <Fill fill>
+void TexTriangle(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, std::int32_t ty1,
+                 std::int32_t wx2, std::int32_t wy2, std::int32_t tx2, std::int32_t ty2,
+                 std::int32_t wx3, std::int32_t wy3, std::int32_t tx3, std::int32_t ty3,
+                 std::uint8_t* where, const Texels& tex, std::int32_t* zbuff, std::int32_t z1,
+                 std::int32_t z2, std::int32_t z3) {
+  // The lower short edge's depth divides by wy3 - wy2 + 1 here, one more than DrawPoly's.
+  ScanTriangle<3>({wy1, z1, {wx1, tx1, ty1}}, {wy2, z2, {wx2, tx2, ty2}},
+                  {wy3, z3, {wx3, tx3, ty3}}, fill == Fill::Depth, 1,
+                  [=](const ScanRow<3>& r) RASTER_INLINE {
+    TexSpan<fill>(r.L[0] >> 16, r.S[0] >> 16, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex,
+                  zbuff, r.zL, r.zS);
+  });
+}
+
+}  // namespace
+
 void DrawPolyText(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, std::int32_t ty1,
                   std::int32_t wx2, std::int32_t wy2, std::int32_t tx2, std::int32_t ty2,
                   std::int32_t wx3, std::int32_t wy3, std::int32_t tx3, std::int32_t ty3,
@@ -110,18 +134,13 @@ void DrawPolyText(std::int32_t wx1, std::int32_t wy1, std::int32_t tx1, std::int
   RASTER_ASSERT(from != nullptr && from->buf != nullptr);
   // The bitmap's height is known here, so debug builds check every texel row as well.
   const Texels tex{from->buf, from->w, from->h};
-  const bool depth = zbuff != nullptr;
-  // The lower short edge's depth divides by wy3 - wy2 + 1 here, one more than DrawPoly's.
-  ScanTriangle<3>({wy1, z1, {wx1, tx1, ty1}}, {wy2, z2, {wx2, tx2, ty2}},
-                  {wy3, z3, {wx3, tx3, ty3}}, depth, 1, [&](const ScanRow<3>& r) RASTER_INLINE {
-    const std::int32_t XL = r.L[0] >> 16, XS = r.S[0] >> 16;
-    if (depth)
-      TexSpan<Fill::Depth>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex, zbuff, r.zL,
-                           r.zS);
-    else if (trans != 0)
-      TexSpan<Fill::Copy>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex, nullptr, 0, 0);
-    else
-      TexSpan<Fill::Transparent>(XL, XS, r.y, r.L[1], r.S[1], r.L[2], r.S[2], where, tex,
-                                 nullptr, 0, 0);
-  });
+  if (zbuff != nullptr)
+    TexTriangle<Fill::Depth>(wx1, wy1, tx1, ty1, wx2, wy2, tx2, ty2, wx3, wy3, tx3, ty3, where,
+                             tex, zbuff, z1, z2, z3);
+  else if (trans != 0)
+    TexTriangle<Fill::Copy>(wx1, wy1, tx1, ty1, wx2, wy2, tx2, ty2, wx3, wy3, tx3, ty3, where,
+                            tex, nullptr, 0, 0, 0);
+  else
+    TexTriangle<Fill::Transparent>(wx1, wy1, tx1, ty1, wx2, wy2, tx2, ty2, wx3, wy3, tx3, ty3,
+                                   where, tex, nullptr, 0, 0, 0);
 }

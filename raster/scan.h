@@ -3,6 +3,7 @@
 // counters of the rows. The fillers add only what they carry along the edges and their spans.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "raster/raster.h"
@@ -32,6 +33,44 @@ struct ScanRow {
   std::int32_t zL, zS;
 };
 
+// The values zA + (k*range) / div for k = 0, 1, 2, ... up to most, truncated toward zero in
+// 32 bits, one per step. While the products cannot wrap, the quotient is walked as a 32.32
+// fixed-point sum instead of divided afresh: with F = ceil(|range|*2^32 / div), (k*F) >> 32
+// equals floor(k*|range| / div) for every k with k*div <= 2^32, since the excess
+// k*(F/2^32 - |range|/div) stays below 1/div, the smallest gap between k*|range|/div and the
+// next whole number. The values are the same; longer walks divide at every step.
+class QuotientWalk {
+ public:
+  QuotientWalk(std::int32_t zA, std::int32_t range, std::int32_t div, std::int32_t most)
+      : zA_(zA), range_(range), div_(div) {
+    const std::int64_t mag = range < 0 ? -static_cast<std::int64_t>(range) : range;
+    const std::int64_t m = most > 1 ? most : 1;
+    divide_ = div <= 0 || mag * m > INT32_MAX || std::int64_t{div} * m > (std::int64_t{1} << 32);
+    if (divide_ || mag == 0) return;
+    const std::uint64_t scaled = static_cast<std::uint64_t>(mag) << 32;
+    const auto d = static_cast<std::uint64_t>(div);
+    F_ = scaled / d + (scaled % d != 0 ? 1 : 0);
+    neg_ = range < 0 ? ~0u : 0u;
+  }
+  // The value for the current k.
+  std::int32_t Value() const {
+    if (divide_) return Add(zA_, Div(Mul(k_, range_), div_));
+    // zA - q for a falling range, as (q ^ neg) - neg, in wrapping unsigned arithmetic.
+    const auto q = static_cast<std::uint32_t>(acc_ >> 32);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(zA_) + ((q ^ neg_) - neg_));
+  }
+  void Step() {
+    ++k_;
+    acc_ += F_;
+  }
+
+ private:
+  std::int32_t zA_, range_, div_, k_ = 0;
+  bool divide_;
+  std::uint64_t F_ = 0, acc_ = 0;
+  std::uint32_t neg_ = 0;
+};
+
 // Walks the rows of the triangle and calls span(row) for every row inside UPY..DOWNY.
 // lowerPlus is added to the divisor of the lower short edge's depth: 0 for the flat and Gouraud
 // fillers, 1 for the textured ones (the two families differ there, and both are kept).
@@ -52,15 +91,15 @@ void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool dep
   for (int k = 0; k < N; ++k) dL[k] = h13 == 0 ? 0 : Div(Fix(Sub(v3.q[k], v1.q[k])), h13);
 
   ScanRow<N> row{};
-  // i counts the rows handled before the current one (skipped rows above UPY included); with no
-  // upper part it is 0 on row y1 + 1. j does the same for the lower part alone.
-  std::int32_t i = 0;
-  const std::int32_t z13 = Sub(v3.z, v1.z);
-  const std::int32_t zdivL = Add(h13, 1);  // the long-edge depth never reaches z3
+  // The depths are walked by row counters: i counts the rows handled before the current one
+  // (skipped rows above UPY included; with no upper part it is 0 on row y1 + 1), j does the
+  // same for the lower part alone. Long edge: zL = z1 + (i*(z3 - z1)) / (h13 + 1), which never
+  // reaches z3. Without depth the walks stand idle.
+  QuotientWalk zL(v1.z, depth ? Sub(v3.z, v1.z) : 0, Add(h13, 1), h13);
 
   if (v2.y != v1.y) {
     const std::int32_t h12 = Sub(v2.y, v1.y);
-    const std::int32_t z12 = Sub(v2.z, v1.z);
+    QuotientWalk zS(v1.z, depth ? Sub(v2.z, v1.z) : 0, h12, h12);  // z1 + (i*(z2 - z1)) / h12
     for (int k = 0; k < N; ++k) {
       row.L[k] = row.S[k] = Fix(v1.q[k]);
       dS[k] = Div(Fix(Sub(v2.q[k], v1.q[k])), h12);
@@ -70,8 +109,8 @@ void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool dep
       if (y >= UPY) {
         row.y = y;
         if (depth) {
-          row.zL = Add(v1.z, Div(Mul(i, z13), zdivL));
-          row.zS = Add(v1.z, Div(Mul(i, z12), h12));
+          row.zL = zL.Value();
+          row.zS = zS.Value();
         }
         span(static_cast<const ScanRow<N>&>(row));
       }
@@ -79,28 +118,30 @@ void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool dep
         row.L[k] = Add(row.L[k], dL[k]);
         row.S[k] = Add(row.S[k], dS[k]);
       }
-      ++i;
+      if (depth) {
+        zL.Step();
+        zS.Step();
+      }
     }
   }
 
   if (v3.y != v2.y) {
     const std::int32_t h23 = Sub(v3.y, v2.y);
-    const std::int32_t z23 = Sub(v3.z, v2.z);
-    const std::int32_t zdivS = Add(h23, lowerPlus);
+    // zS = z2 + (j*(z3 - z2)) / (h23 + lowerPlus)
+    QuotientWalk zS(v2.z, depth ? Sub(v3.z, v2.z) : 0, Add(h23, lowerPlus), h23);
     const std::int32_t before = Sub(Add(v2.y, 1), v1.y);
     for (int k = 0; k < N; ++k) {
       dS[k] = Div(Fix(Sub(v3.q[k], v2.q[k])), h23);
       row.S[k] = Add(Fix(v2.q[k]), dS[k]);
       row.L[k] = Add(Fix(v1.q[k]), Mul(before, dL[k]));
     }
-    std::int32_t j = 0;
     for (std::int32_t y = v2.y + 1; y <= v3.y; ++y) {
       if (y > DOWNY) return;
       if (y >= UPY) {
         row.y = y;
         if (depth) {
-          row.zL = Add(v1.z, Div(Mul(i, z13), zdivL));
-          row.zS = Add(v2.z, Div(Mul(j, z23), zdivS));
+          row.zL = zL.Value();
+          row.zS = zS.Value();
         }
         span(static_cast<const ScanRow<N>&>(row));
       }
@@ -108,35 +149,66 @@ void ScanTriangle(ScanVertex<N> v1, ScanVertex<N> v2, ScanVertex<N> v3, bool dep
         row.L[k] = Add(row.L[k], dL[k]);
         row.S[k] = Add(row.S[k], dS[k]);
       }
-      ++i;
-      ++j;
+      if (depth) {
+        zL.Step();
+        zS.Step();
+      }
     }
   }
 }
 
 // The depths of the pixels k = 0..last of a span, zA + (k*(zB - zA)) / div truncated toward
-// zero in 32 bits; div = 0 keeps zA. While the products cannot wrap, the quotient is walked
-// with its remainder instead of divided afresh at every pixel; the values are the same.
+// zero in 32 bits; div = 0 keeps zA. The 32.32 walk of QuotientWalk, written out for the pixel
+// loop; longer spans divide at every pixel.
 template <class Pixel>
 RASTER_INLINE inline void ForEachDepth(std::int32_t zA, std::int32_t zB, std::int32_t div,
                                        std::int32_t last, Pixel&& pixel) {
   const std::int32_t range = div == 0 ? 0 : Sub(zB, zA);
   if (div == 0) div = 1;
   const std::int64_t mag = range < 0 ? -static_cast<std::int64_t>(range) : range;
-  if (mag * (last > 1 ? last : 1) > INT32_MAX) {
+  const std::int64_t most = last > 1 ? last : 1;
+  if (mag * most > INT32_MAX || static_cast<std::int64_t>(div) * most > (std::int64_t{1} << 32)) {
     for (std::int32_t k = 0; k <= last; ++k) pixel(k, Add(zA, Div(Mul(k, range), div)));
     return;
   }
-  const std::int64_t qstep = mag / div, rstep = mag % div;
-  const std::int64_t sign = range < 0 ? -1 : 1;
-  std::int64_t q = 0, r = 0;
-  for (std::int32_t k = 0; k <= last; ++k) {
-    pixel(k, static_cast<std::int32_t>(zA + sign * q));
-    q += qstep;
-    r += rstep;
-    const bool carry = r >= div;
-    q += carry;
-    r -= carry ? div : 0;
+  const std::uint64_t scaled = static_cast<std::uint64_t>(mag) << 32;
+  const std::uint64_t F = scaled / static_cast<std::uint64_t>(div) +
+                          (scaled % static_cast<std::uint64_t>(div) != 0 ? 1 : 0);
+  // zA - q for a falling range, as (q ^ neg) - neg, in wrapping unsigned arithmetic.
+  const std::uint32_t neg = range < 0 ? ~0u : 0u;
+  const std::uint32_t base = static_cast<std::uint32_t>(zA);
+  std::uint64_t acc = 0;
+  for (std::int32_t k = 0; k <= last; ++k, acc += F) {
+    const std::uint32_t q = static_cast<std::uint32_t>(acc >> 32);
+    pixel(k, static_cast<std::int32_t>(base + ((q ^ neg) - neg)));
+  }
+}
+
+// Sets the n pixels from p to color: short spans with a few overlapping word stores, which
+// costs less than a call of memset on the few dozen bytes of a typical span.
+inline void FillSpan(std::uint8_t* p, std::uint8_t color, std::int32_t n) {
+  if (n <= 0) return;
+  if (n > 256) {
+    std::memset(p, color, static_cast<std::size_t>(n));
+    return;
+  }
+  const std::uint64_t w8 = 0x0101010101010101ull * color;
+  if (n >= 16) {
+    const std::uint64_t w16[2] = {w8, w8};
+    std::uint8_t* const end = p + n - 16;
+    for (; p < end; p += 16) std::memcpy(p, w16, 16);
+    std::memcpy(end, w16, 16);  // the last 16 bytes, overlapping the previous store
+  } else if (n >= 8) {
+    std::memcpy(p, &w8, 8);
+    std::memcpy(p + n - 8, &w8, 8);
+  } else if (n >= 4) {
+    const auto w4 = static_cast<std::uint32_t>(w8);
+    std::memcpy(p, &w4, 4);
+    std::memcpy(p + n - 4, &w4, 4);
+  } else {
+    p[0] = color;
+    p[n >> 1] = color;
+    p[n - 1] = color;
   }
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 using namespace rasterize;
 
+// Inlined into the triangle's row loop, so the edge values stay in registers.
 template <bool depth>
-void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t hc1,
+RASTER_INLINE inline void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t hc1,
               std::int32_t hc2, std::uint8_t* where, std::int32_t* zbuff, std::int32_t z1,
               std::int32_t z2) {
   std::int32_t a = x1k >> 16, b = x2k >> 16;
@@ -50,6 +51,7 @@ void GourSpan(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::int32_t 
       h += hs;
     });
   } else {
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k <= last; ++k, h += hs)
       pix[k] = static_cast<std::uint8_t>(static_cast<std::int32_t>(h) >> 16);
   }
@@ -70,17 +72,29 @@ void gouraud_hlineZ(std::int32_t x1k, std::int32_t x2k, std::int32_t yk, std::in
   GourSpan<true>(x1k, x2k, yk, hc1, hc2, where, zbuff, z1, z2);
 }
 
+namespace {
+
+// One triangle with or without the depth test, each with a row loop of its own.
+template <bool depth>
+void GourTriangle(std::int32_t x1, std::int32_t y1, std::uint8_t c1, std::int32_t x2,
+                  std::int32_t y2, std::uint8_t c2, std::int32_t x3, std::int32_t y3,
+                  std::uint8_t c3, std::uint8_t* where, std::int32_t* zbuff, std::int32_t z1,
+                  std::int32_t z2, std::int32_t z3) {
+  ScanTriangle<2>({y1, z1, {x1, c1}}, {y2, z2, {x2, c2}}, {y3, z3, {x3, c3}}, depth, 0,
+                  [=](const ScanRow<2>& r) RASTER_INLINE {
+    GourSpan<depth>(r.L[0], r.S[0], r.y, r.L[1], r.S[1], where, zbuff, r.zL, r.zS);
+  });
+}
+
+}  // namespace
+
 void DrawPolyGour(std::int32_t x1, std::int32_t y1, std::uint8_t c1, std::int32_t x2,
                   std::int32_t y2, std::uint8_t c2, std::int32_t x3, std::int32_t y3,
                   std::uint8_t c3, std::uint8_t* where, std::int32_t* zbuff, std::int32_t z1,
                   std::int32_t z2, std::int32_t z3) {
   CheckWindow();
-  const bool depth = zbuff != nullptr;
-  ScanTriangle<2>({y1, z1, {x1, c1}}, {y2, z2, {x2, c2}}, {y3, z3, {x3, c3}}, depth, 0,
-                  [&](const ScanRow<2>& r) RASTER_INLINE {
-    if (depth)
-      GourSpan<true>(r.L[0], r.S[0], r.y, r.L[1], r.S[1], where, zbuff, r.zL, r.zS);
-    else
-      GourSpan<false>(r.L[0], r.S[0], r.y, r.L[1], r.S[1], where, nullptr, 0, 0);
-  });
+  if (zbuff != nullptr)
+    GourTriangle<true>(x1, y1, c1, x2, y2, c2, x3, y3, c3, where, zbuff, z1, z2, z3);
+  else
+    GourTriangle<false>(x1, y1, c1, x2, y2, c2, x3, y3, c3, where, nullptr, z1, z2, z3);
 }

@@ -83,6 +83,20 @@ TEST_F(RasterSafetyTest, InsideTheContractNothingStops) {
   EXPECT_TRUE(cv.GuardsIntact());
 }
 
+// An empty column window (LEFTX past RIGHTX) leaves every filler nothing to draw, even where a
+// span straddles both bounds and clipping crosses its ends over.
+TEST_F(RasterSafetyTest, EmptyColumnWindowDrawsNothing) {
+  Texture tex(8, 8);
+  Canvas cv;
+  Window(200, 50, 0, 199);
+  DrawPoly(0, 0, 300, 100, 10, 150, 7, cv.pix(), nullptr, 0, 0, 0);
+  DrawPoly(0, 0, 300, 100, 10, 150, 7, cv.pix(), cv.z(), 5, 6, 7);
+  DrawPolyText(0, 0, 0, 0, 300, 100, 7, 0, 10, 150, 0, 7, cv.pix(), &tex.bmp, 1, nullptr, 0, 0,
+               0);
+  EXPECT_TRUE(cv.Changed().empty());
+  EXPECT_TRUE(cv.GuardsIntact());
+}
+
 TEST_F(RasterSafetyTest, WriteOutsideTheBufferStopsASanitizerBuild) {
 #ifndef RASTER_TEST_ASAN
   GTEST_SKIP() << "writes outside the buffer are caught by the sanitizer build";
