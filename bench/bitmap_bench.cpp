@@ -83,29 +83,19 @@ Bitmap* Picture320x200() {
   return b;
 }
 
-void BlitOpaque(benchmark::State& state) {
+// The 320 x 200 blit, opaque (tr -1) or with colour 0 transparent (tr 0).
+void Blit(benchmark::State& state) {
   Bitmap* b = Picture320x200();
   Bytes screen(64000);
+  const int tr = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    b->Ruudulle(0, 0, screen.data(), -1);
+    b->Ruudulle(0, 0, screen.data(), tr);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * 64000LL);
   delete b;
 }
-BENCHMARK(BlitOpaque);
-
-void BlitTransparent(benchmark::State& state) {
-  Bitmap* b = Picture320x200();
-  Bytes screen(64000);
-  for (auto _ : state) {
-    b->Ruudulle(0, 0, screen.data(), 0);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * 64000LL);
-  delete b;
-}
-BENCHMARK(BlitTransparent);
+BENCHMARK(Blit)->ArgName("tr")->Arg(-1)->Arg(0);
 
 void Memcpy64000(benchmark::State& state) {
   Bitmap* b = Picture320x200();

@@ -112,30 +112,22 @@ void CheckWriter(const Writer& writer, int w, int h) {
   for (int i = 0; i < 768; i++) ASSERT_EQ(paletti[i], pal[i] / 4) << writer.name << " palette byte " << i;
 }
 
+// Runs CheckWriter on a w x h picture for every writer that is installed.
+void CheckInstalledWriters(int w, int h) {
+  int tried = 0;
+  for (const auto& writer : Writers()) {
+    if (std::system(writer.present.c_str()) != 0) {
+      std::cout << "  skipped " << writer.name << ": not installed\n";
+      continue;
+    }
+    tried++;
+    CheckWriter(writer, w, h);
+  }
+  if (!tried) GTEST_SKIP() << "none of ImageMagick, Pillow and netpbm is installed";
+}
+
 }  // namespace
 
-TEST(PcxWriters, IndependentFilesLoadPixelForPixel) {
-  int tried = 0;
-  for (const auto& writer : Writers()) {
-    if (std::system(writer.present.c_str()) != 0) {
-      std::cout << "  skipped " << writer.name << ": not installed\n";
-      continue;
-    }
-    tried++;
-    CheckWriter(writer, 40, 24);
-  }
-  if (!tried) GTEST_SKIP() << "none of ImageMagick, Pillow and netpbm is installed";
-}
+TEST(PcxWriters, IndependentFilesLoadPixelForPixel) { CheckInstalledWriters(40, 24); }
 
-TEST(PcxWriters, OddWidthsAreReadAsOneStream) {
-  int tried = 0;
-  for (const auto& writer : Writers()) {
-    if (std::system(writer.present.c_str()) != 0) {
-      std::cout << "  skipped " << writer.name << ": not installed\n";
-      continue;
-    }
-    tried++;
-    CheckWriter(writer, 37, 5);
-  }
-  if (!tried) GTEST_SKIP() << "none of ImageMagick, Pillow and netpbm is installed";
-}
+TEST(PcxWriters, OddWidthsAreReadAsOneStream) { CheckInstalledWriters(37, 5); }
