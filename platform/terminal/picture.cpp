@@ -101,7 +101,7 @@ void TerminalPicture::Compose(const Machine& m) {
       const std::uint8_t* lower = m.frame + (4 * y + 3) * 200 / (4 * b.h) * 320;
       for (int x = 0; x < b.w; x++) {
         const std::uint32_t up = colours[upper[column[x]]], low = colours[lower[column[x]]];
-        at(b.x + x, b.y + y) = up == low ? Cell{' ', kAny, low} : Cell{kUpperHalf, up, low};
+        at(b.x + x, b.y + y) = up == low ? Cell{kWhole, kAny, low} : Cell{kUpperHalf, up, low};
       }
     }
     return;
@@ -154,20 +154,37 @@ void TerminalPicture::Emit(std::string& out) {
           out += 'H';
         }
       }
-      const bool fg = c.fg != kAny && c.fg != fg_, bg = c.bg != bg_;
+      // A pixel pair shows the same as the lower half block with the colours swapped, and a
+      // pair of one colour as a full block in the foreground: whichever keeps more of the
+      // colours the terminal already has is sent.
+      Cell sent = c;
+      const char* glyph = nullptr;
+      if (c.ch == kUpperHalf) {
+        glyph = "\xE2\x96\x80";
+        if ((fg_ != c.bg) + (bg_ != c.fg) < (fg_ != c.fg) + (bg_ != c.bg)) {
+          sent = {c.ch, c.bg, c.fg};
+          glyph = "\xE2\x96\x84";
+        }
+      } else if (c.ch == kWhole) {
+        glyph = " ";
+        if (bg_ != c.bg && fg_ == c.bg) {
+          sent = {c.ch, c.bg, kAny};
+          glyph = "\xE2\x96\x88";
+        }
+      } else {
+        glyph = utf8[c.ch].c_str();
+      }
+      const bool fg = sent.fg != kAny && sent.fg != fg_, bg = sent.bg != kAny && sent.bg != bg_;
       if (fg || bg) {
         out += "\x1b[";
-        if (fg) colour(c.fg, true);
+        if (fg) colour(sent.fg, true);
         if (fg && bg) out += ';';
-        if (bg) colour(c.bg, false);
+        if (bg) colour(sent.bg, false);
         out += 'm';
-        if (fg) fg_ = c.fg;
-        bg_ = c.bg;
+        if (fg) fg_ = sent.fg;
+        if (bg) bg_ = sent.bg;
       }
-      if (c.ch == kUpperHalf)
-        out += "\xE2\x96\x80";
-      else
-        out += utf8[c.ch];
+      out += glyph;
       drawn_[i] = c;
       cursorY_ = y;
       // Past the last column the cursor's place depends on the terminal's wrapping rules.

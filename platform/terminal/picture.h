@@ -43,14 +43,16 @@ public:
   Box TextBox(int textRows) const;
 
 private:
-  // One cell as it was written: its character (a code-page 437 code, or kUpperHalf) and the
-  // colours as sent (0xRRGGBB or a palette index; kDefault: the terminal's own; kAny: a
-  // blank's foreground, which does not show).
+  // One cell as it is to be seen: its character (a code-page 437 code; kUpperHalf: two
+  // pixels, the upper in fg, the lower in bg; kWhole: two pixels of the colour bg) and its
+  // colours (0xRRGGBB or a palette index; kDefault: the terminal's own; kAny: a colour that
+  // does not show, as a blank's foreground).
   struct Cell {
     std::uint32_t ch, fg, bg;
     bool operator==(const Cell&) const = default;
   };
   static constexpr std::uint32_t kUpperHalf = 0x100;
+  static constexpr std::uint32_t kWhole = 0x101;
   static constexpr std::uint32_t kDefault = 0xFFFFFFFF;
   static constexpr std::uint32_t kAny = 0xFFFFFFFE;
 
