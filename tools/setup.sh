@@ -27,9 +27,10 @@ install_packages() {
 SHOW_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
   libfreetype-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev)
 # What the test suite uses besides: independent PCX readers, three module players, the
-# loudness meter, the window smoke test, the fuzzer's compiler and runtime.
+# loudness meter, the window smoke test, the fuzzer's compiler and runtime, the terminal
+# emulator that reads the terminal backend's pictures back.
 TEST_PACKAGES=(xvfb xauth x11-apps imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev python3-pyte)
 
 build_show() {
   local jobs
