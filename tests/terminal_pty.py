@@ -184,7 +184,8 @@ def check_graphics(case, show, png, cols, rows, palette):
 
 def check_text(case, show, png, cols, rows, text_rows):
     """The text screen as characters: the tunnel's shades, in colours of their cell."""
-    w, h = min(80, cols), min(text_rows, rows)
+    w = min(80, cols)
+    h = min(text_rows, rows, max(25, round(3 * w / 8)))
     bx, by = (cols - w) // 2, (rows - h) // 2
     cell_h = 400 // text_rows
     for y in range(h):

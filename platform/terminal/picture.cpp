@@ -64,6 +64,7 @@ void TerminalPicture::Resize(int columns, int rows, TerminalColours colours, dou
   rows_ = std::max(rows, 1);
   colours_ = colours;
   if (!(cellAspect > 0.5 && cellAspect < 8)) cellAspect = 2.0;
+  aspect_ = cellAspect;
   // A 4:3 picture: w cells wide and h cells high measure w : h * cellAspect.
   int h = std::min(rows_, static_cast<int>(3.0 * columns_ / (4.0 * cellAspect)));
   h = std::max(h, 1);
@@ -75,8 +76,12 @@ void TerminalPicture::Resize(int columns, int rows, TerminalColours colours, dou
   cleared_ = false;
 }
 
+// Characters are never repeated, and the 80x50 mode's rows are thinned to the 4:3 shape of
+// the 80 columns (the 80x25 mode keeps its 25 rows where the terminal has them).
 TerminalPicture::Box TerminalPicture::TextBox(int textRows) const {
-  const int w = std::min(80, columns_), h = std::min(textRows, rows_);
+  const int w = std::min(80, columns_);
+  const int shape = std::max(25, static_cast<int>(std::lround(3.0 * w / (4.0 * aspect_))));
+  const int h = std::min({textRows, rows_, shape});
   return {(columns_ - w) / 2, (rows_ - h) / 2, w, h};
 }
 

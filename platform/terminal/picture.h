@@ -38,8 +38,8 @@ public:
   // Mode 13h's 320 x 200 pixels scaled by nearest neighbour into a 4:3 box, centred; each
   // cell holds two pixel rows.
   Box GraphicsBox() const { return graphics_; }
-  // The text screen, one cell a character, cut down by nearest neighbour where the terminal
-  // is smaller than 80 x rows, centred.
+  // The text screen, one cell a character, centred; cut down by nearest neighbour where the
+  // terminal is smaller, and the 80x50 mode's rows to the 4:3 shape.
   Box TextBox(int textRows) const;
 
 private:
@@ -61,6 +61,7 @@ private:
   std::uint32_t Shown(std::uint32_t rgb) const;
 
   int columns_ = 80, rows_ = 24;
+  double aspect_ = 2.0;
   TerminalColours colours_ = TerminalColours::kTrue;
   Box graphics_{};
   bool cleared_ = false;
