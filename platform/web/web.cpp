@@ -41,6 +41,8 @@ public:
   void StopSound() override;
   void StartAllegro() override {}
   void Finish(int status) override;
+  // The show's trace lines go to the page too (window.humppa.trace), as in the deterministic mode.
+  void TraceLine(const char* line) override { PublishLine(line); }
 
   // The page's audio side (library.js): mix the next chunk; the worklet has played `played`
   // frames in all. Played returns whether a tick came.

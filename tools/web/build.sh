@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the show's web page with Debian's emscripten into WEB_DIR/page (default build-web):
+# Builds the show's web page with Debian's emscripten into WEB_DIR/page:
 # first, once, zlib, libpng and libxmp for WebAssembly from Debian's source packages (the
 # versions installed for the native build), then the page itself. The native build folder
 # (default build) must be built first: it holds the data set and the text font.
-# Usage: tools/web/build.sh [WEB_DIR [NATIVE_DIR]]
+# Usage: tools/web/build.sh [WEB_DIR [NATIVE_DIR]]   (defaults build-web and build)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 web=$(realpath -m "${1:-$root/build-web}")
@@ -126,9 +126,8 @@ stamp libxmp || timed build_libxmp
 
 # The page: the show's layers and the browser backend, in a CMake build of their own.
 t=$SECONDS
-if [ ! -f "$web/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release -DHUMPPA_NATIVE_BUILD="$native" \
-    -DHUMPPA_WEB_PREFIX="$prefix" >"$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; fail "cmake could not configure the page"; }
-fi
+# Configured every time (a second or two): the native folder may have moved.
+emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release -DHUMPPA_NATIVE_BUILD="$native" \
+  -DHUMPPA_WEB_PREFIX="$prefix" >"$web/configure.log" 2>&1 || { cat "$web/configure.log" >&2; fail "cmake could not configure the page"; }
 cmake --build "$web" -j "$jobs" || fail "the page did not build"
 echo "web build: the page is in $web/page ($((SECONDS - t)) s)"
