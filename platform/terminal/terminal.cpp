@@ -23,7 +23,6 @@
 #include "platform/terminal/input.h"
 #include "platform/terminal/picture.h"
 #include "platform/terminal/tty.h"
-#include "platform/virtual/virtual.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
 
 class TerminalBackend : public Backend {
 public:
-  bool Open();
+  bool Open(Backend* clock, const char* test);
 
   void Poll() override { Service(0); }
   void Idle() override;
@@ -120,17 +119,17 @@ private:
   std::int64_t refreshDue_ = 0;
   Clock::time_point start_ = Clock::now();
   AudioClock audio_;
-  // The test mode: simulated time, holds, full pictures, and the sums said at the end.
-  VirtualBackend* virtual_ = nullptr;
+  // The test mode: another backend's time, holds, full pictures, the sums said at the end.
+  Backend* virtual_ = nullptr;
   std::vector<int> holds_;
   std::size_t nextHold_ = 0;
   bool full_ = false;
   long long pictures_ = 0, bytes_ = 0;
 };
 
-bool TerminalBackend::Open() {
-  if (const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL")) {
-    virtual_ = &DefaultVirtualBackend();
+bool TerminalBackend::Open(Backend* clock, const char* test) {
+  virtual_ = clock;
+  if (test) {
     std::string list = test;
     for (std::size_t at = 0; at <= list.size();) {
       const std::size_t comma = std::min(list.find(',', at), list.size());
@@ -152,7 +151,6 @@ bool TerminalBackend::Open() {
   const char* colourterm = std::getenv("COLORTERM");
   const bool truecolour = colourterm && (std::strstr(colourterm, "truecolor") || std::strstr(colourterm, "24bit"));
   colours_ = truecolour ? TerminalColours::kTrue : TerminalColours::k256;
-  readKeys_ = true;
   out_ = TakeTerminal();
   if (out_ < 0) return false;
   Handle(SIGINT, OnQuit);
@@ -191,7 +189,7 @@ void TerminalBackend::Fit() {
 }
 
 std::int64_t TerminalBackend::Now() const {
-  if (virtual_) return virtual_->Now() * 1000000 / VirtualBackend::kUnitsPerSecond;
+  if (virtual_) return static_cast<std::int64_t>(virtual_->Clock()) * 1000000 / 91;
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
 }
 
@@ -419,8 +417,8 @@ void TerminalBackend::Finish(int status) {
 
 }  // namespace
 
-void StartTerminalBackend() {
+void StartTerminalBackend(Backend* clock, const char* test) {
   static TerminalBackend backend;
-  if (!backend.Open()) std::exit(1);
+  if (!backend.Open(clock, test)) std::exit(1);
   UseBackend(&backend);
 }
