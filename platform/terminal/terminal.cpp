@@ -84,7 +84,7 @@ public:
   void WaitRefresh() override;
   void WaitKey() override;
   long Clock() override;
-  int Ticks() override { return virtual_ ? virtual_->Ticks() : audio_.Ticks(); }
+  int Ticks() override { return clock_ ? clock_->Ticks() : audio_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override;
   void StartSound(MusicPlayer* player) override;
   void StopSound() override;
@@ -120,7 +120,7 @@ private:
   Clock::time_point start_ = Clock::now();
   AudioClock audio_;
   // The test mode: another backend's time, holds, full pictures, the sums said at the end.
-  Backend* virtual_ = nullptr;
+  Backend* clock_ = nullptr;
   std::vector<int> holds_;
   std::size_t nextHold_ = 0;
   bool full_ = false;
@@ -128,7 +128,7 @@ private:
 };
 
 bool TerminalBackend::Open(Backend* clock, const char* test) {
-  virtual_ = clock;
+  clock_ = clock;
   if (test) {
     std::string list = test;
     for (std::size_t at = 0; at <= list.size();) {
@@ -147,7 +147,7 @@ bool TerminalBackend::Open(Backend* clock, const char* test) {
   wakeRead = pipe[0];
   wakeWrite = pipe[1];
   // The sound device first: what it says stays on the screen after the show.
-  if (!virtual_) audio_.Open(Wake);
+  if (!clock_) audio_.Open(Wake);
   const char* colourterm = std::getenv("COLORTERM");
   const bool truecolour = colourterm && (std::strstr(colourterm, "truecolor") || std::strstr(colourterm, "24bit"));
   colours_ = truecolour ? TerminalColours::kTrue : TerminalColours::k256;
@@ -189,7 +189,7 @@ void TerminalBackend::Fit() {
 }
 
 std::int64_t TerminalBackend::Now() const {
-  if (virtual_) return static_cast<std::int64_t>(virtual_->Clock()) * 1000000 / 91;
+  if (clock_) return static_cast<std::int64_t>(clock_->Clock()) * 1000000 / 91;
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
 }
 
@@ -213,7 +213,7 @@ void TerminalBackend::Present() {
   dirty_ = false;
   lastPresent_ = Now();
   lastTicks_ = Ticks();
-  if (virtual_)
+  if (clock_)
     FlushAll();
   else
     Flush();
@@ -279,7 +279,7 @@ void TerminalBackend::ReadKeys() {
 // signal or room in the terminal, and takes what came.
 void TerminalBackend::Service(std::int64_t timeout) {
   const bool waiting = pendingAt_ < pending_.size();
-  if (input_.Waiting() && !virtual_) {
+  if (input_.Waiting() && !clock_) {
     const std::int64_t left = std::max<std::int64_t>(escDeadline_ - Now(), 0);
     if (timeout < 0 || left < timeout) timeout = left;
   }
@@ -292,7 +292,7 @@ void TerminalBackend::Service(std::int64_t timeout) {
     }
   }
   if (fds[1].revents) ReadKeys();
-  if (input_.Waiting() && (virtual_ ? !(fds[1].revents & POLLIN) : Now() >= escDeadline_)) {
+  if (input_.Waiting() && (clock_ ? !(fds[1].revents & POLLIN) : Now() >= escDeadline_)) {
     TerminalEvents events;
     input_.Expire(events);
     for (std::uint16_t key : events.keys) machine.PushKey(key);
@@ -314,8 +314,8 @@ void TerminalBackend::Service(std::int64_t timeout) {
 void TerminalBackend::Idle() {
   Service(0);
   if (dirty_ && Due()) Present();
-  if (virtual_) {
-    virtual_->Idle();
+  if (clock_) {
+    clock_->Idle();
     CheckHold();
     return;
   }
@@ -326,9 +326,9 @@ void TerminalBackend::Idle() {
 }
 
 void TerminalBackend::WaitRefresh() {
-  if (virtual_) {
+  if (clock_) {
     Service(0);
-    virtual_->WaitRefresh();
+    clock_->WaitRefresh();
     CheckHold();
   } else {
     // The display's next refresh, paced at the VGA's 70 Hz.
@@ -341,15 +341,15 @@ void TerminalBackend::WaitRefresh() {
 }
 
 void TerminalBackend::WaitKey() {
-  if (!virtual_) return Idle();
+  if (!clock_) return Idle();
   Service(0);
   if (dirty_ && Due()) Present();
-  virtual_->WaitKey();
+  clock_->WaitKey();
   CheckHold();
 }
 
 void TerminalBackend::Changed(char what, int rows) {
-  if (virtual_) virtual_->Changed(what, rows);
+  if (clock_) clock_->Changed(what, rows);
   dirty_ = true;
   if (what == 'p') {
     // Printing does not wait: the screen follows at most once a tick.
@@ -381,38 +381,38 @@ void TerminalBackend::CheckHold() {
 }
 
 long TerminalBackend::Clock() {
-  if (virtual_) return virtual_->Clock();
+  if (clock_) return clock_->Clock();
   return static_cast<long>(Now() * 91 / 1000000);
 }
 
 void TerminalBackend::StartTick(unsigned millihertz, void (*callback)()) {
-  if (virtual_)
-    virtual_->StartTick(millihertz, callback);
+  if (clock_)
+    clock_->StartTick(millihertz, callback);
   else
     audio_.StartTick(millihertz, callback);
 }
 
 void TerminalBackend::StartSound(MusicPlayer* player) {
-  if (virtual_)
-    virtual_->StartSound(player);
+  if (clock_)
+    clock_->StartSound(player);
   else
     audio_.StartSound(player);
 }
 
 void TerminalBackend::StopSound() {
-  if (virtual_)
-    virtual_->StopSound();
+  if (clock_)
+    clock_->StopSound();
   else
     audio_.StopSound();
 }
 
 void TerminalBackend::Finish(int status) {
-  if (virtual_)
-    virtual_->Finish(status);
+  if (clock_)
+    clock_->Finish(status);
   else
     audio_.Close();
   GiveBackTerminal();
-  if (virtual_) std::fprintf(stderr, "terminal: %lld pictures, %lld bytes\n", pictures_, bytes_);
+  if (clock_) std::fprintf(stderr, "terminal: %lld pictures, %lld bytes\n", pictures_, bytes_);
 }
 
 }  // namespace

@@ -126,8 +126,6 @@ void RetakeTerminal() {
   WriteAll(outFd, kEnter, sizeof kEnter - 1);
 }
 
-bool TerminalIsRaw() { return raw && !given; }
-
 void GiveBackTerminal() {
   if (given) return;
   given = 1;

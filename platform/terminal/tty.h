@@ -13,5 +13,3 @@ int TakeTerminal();
 void GiveBackTerminal();
 // After a stop (SIGCONT): raw mode and the alternate screen again.
 void RetakeTerminal();
-// True when standard input is a terminal now in raw mode.
-bool TerminalIsRaw();
