@@ -236,7 +236,7 @@ def main():
     png300 = reference_png(300)
     before = reference_modes()
 
-    show = Show(100, 30, "hold=300")
+    show = Show(100, 30, "hold=300,hold=301")
     show.wait_for("held at tick 300")
     check_graphics("truecolour", show, png300, 100, 30, palette=False)
     raw = show.modes()
@@ -247,6 +247,15 @@ def main():
     show.resize(64, 40)
     show.wait_for("drawn 64x40")
     check_graphics("resized", show, png300, 64, 40, palette=False)
+    # Ctrl-Z gives the terminal back and takes it again when continued. (Under the test the
+    # program leads its own session, where the kernel does not stop it: it goes on at once.)
+    show.send(b"\x1a")
+    show.wait_for("held at tick 301")
+    stop = show.out.rfind(LEAVE)
+    if stop < 0 or show.out.find(b"\x1b[?1049h", stop) < 0:
+        fail("suspend", "Ctrl-Z did not give the terminal back and take it again")
+    else:
+        print("ok suspend: Ctrl-Z gives the terminal back and takes it again")
     show.send(b"\x1b")
     modes = show.finish()
     check_given_back("esc", show, modes, before, 0)

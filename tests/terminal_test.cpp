@@ -63,12 +63,15 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
   }
 }
 
-TEST(TerminalInput, CtrlCInterruptsAndCtrlLRedraws) {
+TEST(TerminalInput, CtrlCInterruptsCtrlLRedrawsCtrlZSuspends) {
   TerminalInput input;
   TerminalEvents events;
   input.Feed("\x0c", events);
   EXPECT_TRUE(events.redraw);
   EXPECT_FALSE(events.interrupt);
+  EXPECT_FALSE(events.suspend);
+  input.Feed("\x1a", events);
+  EXPECT_TRUE(events.suspend);
   input.Feed("a\x03", events);
   EXPECT_TRUE(events.interrupt);
   EXPECT_EQ(events.keys, Words({"a"}));

@@ -58,6 +58,8 @@ void TerminalInput::Plain(unsigned char c, TerminalEvents& events) {
     events.interrupt = true;
   } else if (c == 12) {
     events.redraw = true;
+  } else if (c == 26) {
+    events.suspend = true;
   } else if (c == '\r' || c == '\n') {
     word = KeyWordOfName("enter");
   } else if (c == 127 || c == 8) {

@@ -13,6 +13,7 @@ struct TerminalEvents {
   std::vector<std::uint16_t> keys;  // BIOS key words, in order
   bool interrupt = false;           // Ctrl-C
   bool redraw = false;              // Ctrl-L: draw the whole screen again
+  bool suspend = false;             // Ctrl-Z: stop, as a shell's job
 };
 
 class TerminalInput {

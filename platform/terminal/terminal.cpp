@@ -255,23 +255,29 @@ void TerminalBackend::CheckQuit() {
   if (quitStatus >= 0) ExitProgram(quitStatus);
 }
 
+// One read of what poll found waiting, so that it cannot block even where a shell has
+// made the terminal blocking again.
 void TerminalBackend::ReadKeys() {
-  char buffer[256];
-  for (;;) {
-    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) readKeys_ = false;  // the end of the input: no more keys
-    if (n <= 0) break;
-    gotInput_ = true;
-    TerminalEvents events;
-    input_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), events);
-    if (input_.Waiting()) escDeadline_ = Now() + kEscWait;
-    for (std::uint16_t key : events.keys) machine.PushKey(key);
-    if (events.interrupt && quitStatus < 0) quitStatus = 130;
-    if (events.redraw) {
-      picture_.Invalidate();
-      dirty_ = true;
-    }
+  char buffer[4096];
+  const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  if (n <= 0) {
+    readKeys_ = false;  // the end of the input, or a terminal gone: no more keys
+    return;
+  }
+  gotInput_ = true;
+  TerminalEvents events;
+  input_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), events);
+  if (input_.Waiting()) escDeadline_ = Now() + kEscWait;
+  for (std::uint16_t key : events.keys) machine.PushKey(key);
+  if (events.interrupt && quitStatus < 0) quitStatus = 130;
+  if (events.suspend) {
+    SuspendTerminal();
+    continued = 0;
+  }
+  if (events.redraw || events.suspend) {
+    picture_.Invalidate();
+    dirty_ = true;
   }
 }
 

@@ -26,7 +26,8 @@ const char kLeave[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 int outFd = -1;                 // the picture's descriptor: a copy of standard output
 int outFlags = 0;               // its file status flags before the show
-int inFlags = -1;               // standard input's, when it is another open file
+int inFlags = 0;                // standard input's (often the same open file)
+bool tty = false;               // standard input is a terminal whose modes were saved
 bool raw = false;
 struct termios saved;           // standard input's terminal modes before the show
 int heldFd = -1;                // the scratch file holding the show's output
@@ -84,6 +85,20 @@ void MakeRaw() {
   raw = tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0;
 }
 
+// Raw mode, and reads and writes that do not block: at the start, and again after a stop,
+// since the shell may have changed either meanwhile.
+void TakeModes() {
+  if (tty) MakeRaw();
+  fcntl(outFd, F_SETFL, fcntl(outFd, F_GETFL) | O_NONBLOCK);
+  fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+}
+
+void GiveModes() {
+  if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  fcntl(STDIN_FILENO, F_SETFL, inFlags);
+  fcntl(outFd, F_SETFL, outFlags);
+}
+
 void GiveBackAtExit() {
   std::fflush(stdout);
   GiveBackTerminal();
@@ -100,15 +115,9 @@ int TakeTerminal() {
     return -1;
   }
   outFlags = fcntl(outFd, F_GETFL);
-  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) MakeRaw();
-  // Standard input is read without blocking; when it shares its open file with standard
-  // output the flag is already set by then.
-  fcntl(outFd, F_SETFL, outFlags | O_NONBLOCK);
-  const int in = fcntl(STDIN_FILENO, F_GETFL);
-  if (in >= 0 && !(in & O_NONBLOCK)) {
-    inFlags = in;
-    fcntl(STDIN_FILENO, F_SETFL, in | O_NONBLOCK);
-  }
+  inFlags = fcntl(STDIN_FILENO, F_GETFL);
+  tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  TakeModes();
   dup2(heldFd, STDOUT_FILENO);
   if (isatty(STDERR_FILENO) && isatty(outFd)) {
     savedErr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -120,9 +129,17 @@ int TakeTerminal() {
   return outFd;
 }
 
+void SuspendTerminal() {
+  if (given) return;
+  WriteAll(outFd, kLeave, sizeof kLeave - 1, Millis() + 2000);
+  GiveModes();
+  kill(getpid(), SIGTSTP);
+  RetakeTerminal();
+}
+
 void RetakeTerminal() {
   if (given) return;
-  if (raw) MakeRaw();
+  TakeModes();
   WriteAll(outFd, kEnter, sizeof kEnter - 1);
 }
 
@@ -130,7 +147,6 @@ void GiveBackTerminal() {
   if (given) return;
   given = 1;
   const std::int64_t deadline = Millis() + 2000;
-  if (inFlags >= 0) fcntl(STDIN_FILENO, F_SETFL, inFlags);
   WriteAll(outFd, kLeave, sizeof kLeave - 1, deadline);
   if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   dup2(outFd, STDOUT_FILENO);
@@ -141,5 +157,5 @@ void GiveBackTerminal() {
   lseek(heldFd, 0, SEEK_SET);
   while ((n = read(heldFd, buffer, sizeof buffer)) > 0)
     WriteAll(STDOUT_FILENO, buffer, static_cast<std::size_t>(n), deadline);
-  fcntl(outFd, F_SETFL, outFlags);
+  GiveModes();
 }

@@ -11,5 +11,8 @@ int TakeTerminal();
 // Puts back the terminal's modes and descriptors, leaves the alternate screen and writes out
 // what the show printed meanwhile. Safe to call more than once and from a signal handler.
 void GiveBackTerminal();
-// After a stop (SIGCONT): raw mode and the alternate screen again.
+// Ctrl-Z: the terminal as it was, the program stopped until the shell continues it (then
+// raw mode and the alternate screen again).
+void SuspendTerminal();
+// After a stop from outside (SIGCONT): raw mode and the alternate screen again.
 void RetakeTerminal();
