@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,9 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past the size limit fails its write (and gets our message) instead of
+  // killing the runner.
+  std::signal(SIGXFSZ, SIG_IGN);
   VirtualBackend::Options options;
   std::string data;
   for (int i = 1; i < argc; i++) {

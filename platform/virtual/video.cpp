@@ -358,7 +358,8 @@ struct VideoRecorder::Encoder {
     for (int y : rows) halfRows.push_back(y / 2);
     for (auto& row : pairSums) row.resize(static_cast<std::size_t>(width / 2));
 
-    if (avformat_alloc_output_context2(&out, nullptr, nullptr, path.c_str()) < 0 || !out)
+    const AVOutputFormat* guessed = av_guess_format(nullptr, path.c_str(), nullptr);
+    if (!guessed || avformat_alloc_output_context2(&out, guessed, nullptr, path.c_str()) < 0 || !out)
       return Fail("cannot tell a video format from the name " + path + ": end it in .mp4 or .mkv");
     const AVOutputFormat* format = out->oformat;
     const bool lossless = codec != "h264";
@@ -469,7 +470,7 @@ VideoRecorder::VideoRecorder() = default;
 VideoRecorder::~VideoRecorder() = default;
 
 bool VideoRecorder::Open(const std::string& path, const std::string& codec, int scale) {
-  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_level(AV_LOG_QUIET);  // every failure comes back as a status and gets our one line
   e_ = std::make_unique<Encoder>();
   if (e_->Open(path, codec, scale)) return true;
   Abandon();
