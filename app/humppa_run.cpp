@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/entry.h"
+#include "driver/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/virtual/virtual.h"
@@ -103,6 +103,7 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBackend(&DefaultVirtualBackend());
   // A file grown past the size limit fails its write (and gets our message) instead of
   // killing the runner.
   std::signal(SIGXFSZ, SIG_IGN);
