@@ -31,7 +31,7 @@ const char kUsage[] =
     "                      the name (.mp4, .mkv, ...): at every display refresh (70 a second)\n"
     "                      it shows exactly what the screen showed; only changed pictures\n"
     "                      are stored, the others are held by their timestamps\n"
-    "  --codec NAME        the video's picture codec:\n"
+    "  --codec NAME        the video's picture codec (* the default):\n"
     "%s"
     "  --scale N           video pictures of 320N x 240N pixels, nearest neighbour, in the\n"
     "                      4:3 shape the screen had (a 320 x 200 pixel is 1.2 times as tall\n"
@@ -41,8 +41,13 @@ const char kUsage[] =
     "Key reads with no scripted key left get a space one simulated second later.\n"
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
     "the end how long the show was and how much faster than real time it was recorded.\n"
+    "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
     "Exit status: the show's (0, or 1 for its own stops); 2 bad options or an output that\n"
-    "cannot be made; 3 a show that does not end; 4 an output that failed during the run.\n";
+    "cannot be made; 3 a show that does not end; 4 an output that failed during the run;\n"
+    "130 a recording ended by Ctrl-C (or SIGTERM).\n";
+
+volatile std::sig_atomic_t interrupted = 0;
+void Interrupt(int) { interrupted = 1; }
 
 // An uninterrupted show, from the start to the end of its last key read (for the percent).
 constexpr double kShowSeconds = 106.6;
@@ -118,8 +123,8 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::string codecs;
       for (int c = 0; c < kVideoCodecCount; c++)
-        codecs += std::string("                        ") + kVideoCodecs[c].name + ": " + kVideoCodecs[c].what +
-                  (c == 0 ? " (default)\n" : "\n");
+        codecs += "                      " + (std::string(kVideoCodecs[c].name) + (c == 0 ? "*" : "") + "        ").substr(0, 9) +
+                  kVideoCodecs[c].what + "\n";
       std::printf(kUsage, codecs.c_str(), kMaxVideoScale);
       return 0;
     } else if (arg == "--data") {
@@ -182,6 +187,10 @@ int main(int argc, char** argv) {
   for (auto& png : options.pngs) absolute(png.second);
   VirtualBackend& backend = DefaultVirtualBackend();
   if (!options.videoPath.empty() || !options.wavPath.empty()) {
+    // Ctrl-C ends a recording at the next refresh with its files complete.
+    std::signal(SIGINT, Interrupt);
+    std::signal(SIGTERM, Interrupt);
+    options.stop = &interrupted;
     static Progress progress(isatty(2));
     options.report = [&backend](bool end) {
       if (end)

@@ -256,3 +256,25 @@ TEST(Runner, CaptureShowsProgressOnATerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl-C in the middle of a recording ends it at the next refresh with the video complete up
+// to there (it plays), status 130 and one line.
+TEST(Runner, InterruptedRecordingKeepsAPlayableVideo) {
+  if (RunCommand("command -v ffprobe").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string video = ::testing::TempDir() + "interrupted.mp4";
+  std::remove(video.c_str());
+  // The whole show takes seconds to record; the signal comes after half a second.
+  const CommandResult run = RunCommand("(" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --video '" +
+                                       video + "' >/dev/null & pid=$!; sleep 0.5; kill -INT $pid; wait $pid)");
+  EXPECT_EQ(run.status, 130) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  EXPECT_NE(run.out.find("interrupted at tick"), std::string::npos) << run.out;
+  const CommandResult probe =
+      RunCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + video + "'");
+  ASSERT_EQ(probe.status, 0) << probe.out;
+  EXPECT_GT(std::stod(probe.out), 1.0) << probe.out;
+}
+
+}  // namespace

@@ -25,9 +25,9 @@ extern "C" {
 #include "platform/vga.h"
 
 const VideoCodec kVideoCodecs[] = {
-    {"h264", "H.264 (libx264, 4:2:0, quality 18): small, plays everywhere"},
-    {"h264rgb", "lossless H.264 in RGB (libx264rgb -qp 0): every pixel exact, few players"},
-    {"ffv1", "lossless FFV1 in RGB: every pixel exact, for editing (.mkv)"},
+    {"h264", "H.264 4:2:0, libx264 veryfast crf 18: small, plays anywhere"},
+    {"h264rgb", "lossless H.264 in RGB, libx264rgb qp 0: exact pixels, fast"},
+    {"ffv1", "lossless FFV1 in RGB: exact pixels, for editing; slower"},
 };
 const int kVideoCodecCount = sizeof kVideoCodecs / sizeof kVideoCodecs[0];
 
@@ -365,8 +365,10 @@ struct VideoRecorder::Encoder {
     const bool lossless = codec != "h264";
     const char* encoder = codec == "h264" ? "libx264" : codec == "h264rgb" ? "libx264rgb" : "ffv1";
     const AVCodecID videoId = codec == "ffv1" ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_H264;
-    // Lossless pictures get lossless sound where the container takes it.
-    const bool flac = lossless && avformat_query_codec(format, AV_CODEC_ID_FLAC, FF_COMPLIANCE_NORMAL) == 1;
+    // Lossless pictures get lossless sound in the containers that hold FLAC without fuss
+    // (MP4 calls it experimental, AVI and MOV refuse it while writing).
+    const std::string formatName = format->name;
+    const bool flac = lossless && (formatName.find("matroska") != std::string::npos || formatName == "nut");
     if ((format->flags & AVFMT_NOFILE) || format->video_codec == AV_CODEC_ID_NONE ||
         avformat_query_codec(format, videoId, FF_COMPLIANCE_NORMAL) == 0)
       return Fail("the " + std::string(format->name) + " format of " + path + " cannot hold " + codec +
@@ -389,8 +391,11 @@ struct VideoRecorder::Encoder {
       av_opt_set(video->priv_data, "slicecrc", "0", 0);
     } else {
       video->gop_size = 10 * 70;  // a key picture at least every 10 s of refreshes
+      // Measured on the whole show: veryfast makes the smallest file of the fast presets
+      // (16.5 MB against 23 MB for superfast) at about the same speed, the recording thread
+      // being the limit; "tune animation" only made it bigger. The lossless mode takes
+      // ultrafast: at qp 0 the slower presets save a third of the size at twice the time.
       av_opt_set(video->priv_data, "preset", lossless ? "ultrafast" : "veryfast", 0);
-      av_opt_set(video->priv_data, "tune", "animation", 0);
       if (lossless)
         av_opt_set(video->priv_data, "qp", "0", 0);
       else

@@ -113,6 +113,14 @@ void VirtualBackend::OutputFailed(const std::string& line) {
   std::exit(kOutputFailed);
 }
 
+void VirtualBackend::Interrupted() {
+  std::fprintf(stderr, "%sinterrupted at tick %d: the outputs hold the run up to there\n", isatty(2) ? "\n" : "",
+               ticks_);
+  finished_ = true;
+  if (trace_) std::fprintf(trace_, "exit %d\n", kInterrupted);
+  std::exit(CloseOutputs() ? kInterrupted : kOutputFailed);
+}
+
 bool VirtualBackend::CloseOutputs() {
   auto fail = [this](const std::string& line) {
     if (!failed_) std::fprintf(stderr, "%s\n", line.c_str());
@@ -195,6 +203,7 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
       refreshes_++;
       if (video_.IsOpen() && !video_.Frame(machine, refreshes_)) OutputFailed("");
       CheckOutputs();
+      if (options_.stop && *options_.stop) Interrupted();
       if (options_.report) options_.report(false);
     }
     if (spaceAt_ == now_) {

@@ -4,6 +4,7 @@
 // registration, the display refreshes at 70 Hz, drawing and loading take no time (unless a
 // frame cost is set), and audio is rendered in lockstep, 48000 frames a second.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -31,6 +32,9 @@ public:
     std::multimap<int, std::string> pngs;             // tick -> PNG file of the screen then
     // Called at every display refresh (false) and once at a successful end (true).
     std::function<void(bool end)> report;
+    // Set (by a signal handler) to end the run at the next refresh with every output closed
+    // properly: a video stopped by Ctrl-C plays up to there.
+    const volatile std::sig_atomic_t* stop = nullptr;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -38,6 +42,8 @@ public:
   bool Configure(const Options& options);
   // An output failed while the run went on: closes the others and exits with this status.
   static constexpr int kOutputFailed = 4;
+  // The status of a run ended by `stop`.
+  static constexpr int kInterrupted = 130;
 
   void Idle() override;
   void Changed(char what, int rows) override;
@@ -68,6 +74,7 @@ private:
   // Checks the trace and the sound file; ends the run on a write error.
   void CheckOutputs();
   [[noreturn]] void OutputFailed(const std::string& line);
+  [[noreturn]] void Interrupted();
   // Closes every output; false (with one line on standard error) when one of them failed.
   bool CloseOutputs();
 
