@@ -62,17 +62,26 @@ public:
     const auto now = Clock::now();
     if (now - shown_ < std::chrono::milliseconds(250)) return;
     shown_ = now;
+    // After the show's own text the line starts anew below it: nothing it printed is lost.
+    std::fflush(stdout);
+    std::fputs(printed_ ? "\n" : "\r", stderr);
+    printed_ = false;
+    showing_ = true;
     const double real = Seconds(now), shown = Simulated(b);
     const double speed = shown / real;
     const double left = std::max(0.0, kShowSeconds - shown) / std::max(speed, 1e-6);
-    std::fprintf(stderr, "\r%-12s tick %5d  %3d%%  %5.0f frames/s  %3.0f s left ", b.Scene().c_str(), b.Ticks(),
+    std::fprintf(stderr, "%-12s tick %5d  %3d%%  %5.0f frames/s  %3.0f s left ", b.Scene().c_str(), b.Ticks(),
                  static_cast<int>(std::min(99.0, 100 * shown / kShowSeconds)), b.Refreshes() / real, left);
     std::fflush(stderr);
   }
 
+  // The show wrote to standard output, on the same terminal perhaps.
+  void Printed() { printed_ = showing_; }
+
   void End(const VirtualBackend& b) {
     const double real = Seconds(Clock::now()), shown = Simulated(b);
-    if (terminal_) std::fprintf(stderr, "\r%70s\r", "");
+    std::fflush(stdout);
+    if (terminal_ && showing_) std::fputs(printed_ ? "\n" : "\r\033[K", stderr);
     std::fprintf(stderr, "recorded %.1f s of the show in %.1f s: %.1f times faster than real time\n", shown, real,
                  shown / std::max(real, 1e-6));
   }
@@ -85,6 +94,8 @@ private:
   }
 
   bool terminal_;
+  bool showing_ = false;  // a progress line is on the terminal
+  bool printed_ = false;  // and the show printed after it
   Clock::time_point start_, shown_;
 };
 
@@ -192,11 +203,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, Interrupt);
     options.stop = &interrupted;
     static Progress progress(isatty(2));
-    options.report = [&backend](bool end) {
-      if (end)
-        progress.End(backend);
-      else
-        progress.Refresh(backend);
+    options.report = [&backend](VirtualBackend::Options::Report what) {
+      switch (what) {
+        case VirtualBackend::Options::Report::kRefresh: progress.Refresh(backend); break;
+        case VirtualBackend::Options::Report::kPrinted: progress.Printed(); break;
+        case VirtualBackend::Options::Report::kEnd: progress.End(backend); break;
+      }
     };
   }
   if (!backend.Configure(options)) return 2;

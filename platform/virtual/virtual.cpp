@@ -204,7 +204,7 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
       if (video_.IsOpen() && !video_.Frame(machine, refreshes_)) OutputFailed("");
       CheckOutputs();
       if (options_.stop && *options_.stop) Interrupted();
-      if (options_.report) options_.report(false);
+      if (options_.report) options_.report(Options::Report::kRefresh);
     }
     if (spaceAt_ == now_) {
       spaceAt_ = -1;
@@ -263,6 +263,9 @@ void VirtualBackend::Changed(char what, int rows) {
         std::fprintf(trace_, "text %08lX %d\n", static_cast<unsigned long>(crc), ticks_);
       }
       break;
+    case 'p':
+      if (options_.report) options_.report(Options::Report::kPrinted);
+      break;
     case 'm':
       if (trace_) std::fprintf(trace_, "mode %s %d\n", ModeName(machine.mode), ticks_);
       break;
@@ -284,5 +287,5 @@ void VirtualBackend::Finish(int status) {
   finished_ = true;
   if (trace_) std::fprintf(trace_, "exit %d\n", status);
   if (!CloseOutputs()) std::exit(kOutputFailed);
-  if (options_.report) options_.report(true);
+  if (options_.report) options_.report(Options::Report::kEnd);
 }

@@ -30,8 +30,10 @@ public:
     std::string videoCodec = kVideoCodecs[0].name;
     int videoScale = 2;                               // pictures of 320n x 240n
     std::multimap<int, std::string> pngs;             // tick -> PNG file of the screen then
-    // Called at every display refresh (false) and once at a successful end (true).
-    std::function<void(bool end)> report;
+    // Called at every display refresh, when the show prints to the console (standard
+    // output) and once at a successful end.
+    enum class Report { kRefresh, kPrinted, kEnd };
+    std::function<void(Report)> report;
     // Set (by a signal handler) to end the run at the next refresh with every output closed
     // properly: a video stopped by Ctrl-C plays up to there.
     const volatile std::sig_atomic_t* stop = nullptr;
