@@ -387,7 +387,9 @@ struct VideoRecorder::Encoder {
     if (codec == "ffv1") {
       video->gop_size = 1;
       video->level = 3;
-      av_opt_set(video->priv_data, "slices", "16", 0);
+      // FFV1 runs its slices in parallel and nothing else: 30 slices (6 x 5) record the show
+      // about twice as fast as its default of 4, for a file 5 % larger.
+      video->slices = 30;
       av_opt_set(video->priv_data, "slicecrc", "0", 0);
     } else {
       video->gop_size = 10 * 70;  // a key picture at least every 10 s of refreshes
