@@ -456,8 +456,15 @@ struct VideoRecorder::Encoder {
 
   bool Close(const Machine& m, std::int64_t last) {
     bool ok = true;
-    // The last picture again at the last refresh, so that the file lasts to the end.
-    if (lastPts >= 0 && last > lastPts) ok = Picture(m, last);
+    // What the show left on the screen after the last refresh (the text of its end) is what
+    // the next one would show; else the last picture again at the last refresh, so that the
+    // file lasts to the end.
+    if (lastPts >= 0 && Changed(m)) {
+      Remember(m);
+      ok = Picture(m, last + 1);
+    } else if (lastPts >= 0 && last > lastPts) {
+      ok = Picture(m, last);
+    }
     StopSound();
     ok = ok && EncodePicture(nullptr) && WriteSound();
     if (ok) {

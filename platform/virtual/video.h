@@ -35,8 +35,9 @@ public:
   bool Frame(const Machine& m, std::int64_t refresh);
   // The run's sound, 48000 Hz 16-bit stereo, as it is rendered.
   bool Sound(const std::int16_t* samples, int frames);
-  // Ends the file with the screen `m` (the last picture) held to refresh `last`; false with
-  // one line on standard error when anything failed (the file is removed then).
+  // Ends the file after refresh `last`, the screen `m` shown by the next refresh when it
+  // changed since, else the last picture held to `last`; false with one line on standard
+  // error when anything failed (the file is removed then).
   bool Close(const Machine& m, std::int64_t last);
   // Gives the file up after a failure elsewhere: closes and removes it.
   void Abandon();
