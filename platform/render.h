@@ -17,6 +17,11 @@ void DacColours(const Machine& m, std::uint32_t* colours);
 // The 16 colours of the text attributes as 0xRRGGBB.
 std::uint32_t TextColour(int index);
 
+// Renders the machine's screen as 640 x 400 palette indices and the 256 colours 0xRRGGBB they
+// stand for (the DAC in mode 13h, the 16 text colours in the text modes). The recorder
+// converts and scales from these, once per changed picture.
+void RenderIndexed(const Machine& m, std::uint8_t* pixels, std::uint32_t* colours);
+
 // Renders the machine's screen as 640 x 400 pixels 0xRRGGBB.
 void RenderScreen(const Machine& m, std::uint32_t* pixels);
 
