@@ -16,6 +16,10 @@ extern std::int32_t LargestReserved;
 // had run out (a 12-byte file can ask for 65536 x 65536 pixels).
 constexpr std::int64_t kMostPixels = 64 * 1024 * 1024;
 
+// The non-zero pixels of a run of n into dst (colour 0 is transparent); the blits' and the
+// caption scroller's inner loop.
+void CopyNonZero(const std::uint8_t* src, std::uint8_t* dst, int n);
+
 class Bitmap {
 public:
   std::uint8_t* buf = nullptr;    // w x h pixels, row-major, no gaps; null in an empty picture

@@ -68,29 +68,33 @@ void SoftInOrder(const std::uint8_t* lahde, std::uint8_t* kohde) {
 // x(w - 1) < 32 changes sum(w) >> 27 only when the low 27 bits of sum(w) lie within 31 of a
 // carry into bit 27, which is rare; so x(w) is taken as sum(w) >> 27 and recomputed in order
 // only for the words where the carry can happen.
-void SoftInPlace(std::uint8_t* b) {
-  std::uint32_t sum[80], left[80];
-  // The left pixel of the first word softened, word 1 (word 0 of row 1 is not softened).
+__attribute__((target_clones("avx2", "default"))) void SoftInPlace(std::uint8_t* b) {
+  // left[w]: the pixel left of word w, softened, as it enters the word's sum.
+  std::uint32_t sum[80], left[81];
+  // Row 1 starts at its word 1, whose left pixel is not softened.
   std::uint32_t x = b[323];
   for (int r = 1; r <= 160; r++) {
     std::uint8_t* row = b + 320 * r;
-    for (int w = 0; w < 80; w++) sum[w] = SamplesButLeft(row + 4 * w);
+    // The sums, the top pixels as they come out when the left pixel adds no carry, and
+    // whether any word lies close enough to a carry for its left pixel to make one.
+    std::uint32_t nearCarry = 0;
+    for (int w = 0; w < 80; w++) {
+      const std::uint32_t s = SamplesButLeft(row + 4 * w);
+      sum[w] = s;
+      left[w + 1] = s >> 27;
+      nearCarry |= ((s & 0x07FFFFFFu) + 31) >> 27;
+    }
     const int first = r == 1 ? 1 : 0;
     if (first == 0) {
       // The last word's upper-right sample reaches the first pixel of this row, softened.
       const std::uint32_t pixel = ((sum[0] + x) & 0xF8u) >> 3;
       sum[79] += (pixel - row[0]) << 24;
     }
-    left[0] = 0;
-    for (int w = 1; w < 80; w++) left[w] = sum[w - 1] >> 27;
     left[first] = x;
     left[first + 1] = (sum[first] + x) >> 27;
-    // The words whose top byte a left pixel of up to 31 can carry into.
-    bool carries = false;
-    for (int w = 0; w < 79; w++) carries |= (sum[w] & 0x07FFFFFFu) >= 0x08000000u - 31;
-    if (carries)
+    if (nearCarry)
       for (int w = first + 1; w < 79; w++)
-        if ((sum[w] & 0x07FFFFFFu) >= 0x08000000u - 31) left[w + 1] = (sum[w] + left[w]) >> 27;
+        if (((sum[w] & 0x07FFFFFFu) + 31) >> 27) left[w + 1] = (sum[w] + left[w]) >> 27;
     x = (sum[79] + left[79]) >> 27;
     const std::uint32_t keep = first ? Load32(row) : 0;
     for (int w = 0; w < 80; w++) Store32(row + 4 * w, ((sum[w] + left[w]) & kFiveBits) >> 3);
