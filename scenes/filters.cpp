@@ -68,7 +68,7 @@ void SoftInOrder(const std::uint8_t* lahde, std::uint8_t* kohde) {
 // x(w - 1) < 32 changes sum(w) >> 27 only when the low 27 bits of sum(w) lie within 31 of a
 // carry into bit 27, which is rare; so x(w) is taken as sum(w) >> 27 and recomputed in order
 // only for the words where the carry can happen.
-__attribute__((target_clones("avx2", "default"))) void SoftInPlace(std::uint8_t* b) {
+void SoftInPlace(std::uint8_t* b) {
   // left[w]: the pixel left of word w, softened, as it enters the word's sum.
   std::uint32_t sum[80], left[81];
   // Row 1 starts at its word 1, whose left pixel is not softened.
