@@ -1,5 +1,5 @@
 // humppa: plays the show in a window with sound.
-#include "driver/entry.h"
+#include "driver/show.h"
 #include "platform/console.h"
 #include "platform/sdl/window.h"
 

@@ -188,7 +188,7 @@ TEST(Soft, InPlaceMatchesTheWordByWordOrderOnEveryFrameOfTheScenes) {
   for (void (*scene)() : {AlkuKuvat, FaijanMatka, Eleet, LehmaEfu, KoneEfu, PlasmaEfu, EndCredit}) scene();
   deletememory();
   std::filesystem::current_path(before);
-  UseBackend(nullptr);
+  UseBackend(&DefaultVirtualBackend());
   EXPECT_EQ(catcher.first, "");
   EXPECT_GE(catcher.frames, 2460);
 }

@@ -41,7 +41,7 @@ public:
   ~FreshShow() {
     deletememory();
     std::filesystem::current_path(before_);
-    UseBackend(nullptr);
+    UseBackend(&DefaultVirtualBackend());
   }
   FreshShow(const FreshShow&) = delete;
   FreshShow& operator=(const FreshShow&) = delete;

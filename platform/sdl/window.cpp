@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/allegro.h"
+#include "platform/sdl/allegro.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
