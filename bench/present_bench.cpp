@@ -1,5 +1,5 @@
 // Speed of the live picture: one Present of the window backend (the changed rows of the
-// screen scaled into a 960 x 720 window and sent), beside what SDL's own scaling costs for
+// screen scaled into a 640 x 480 window, the backend's first size, or 960 x 720, and sent), beside what SDL's own scaling costs for
 // the same frame. Runs on the X display when DISPLAY is set (then the X server's copy is
 // part of the time), else on SDL's dummy video driver (drawing only).
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/machine.h"
@@ -17,14 +18,18 @@
 
 namespace {
 
-// A window of the backend's default size, opened once and reused by every benchmark here.
-SDL_Window* Window() {
-  static SDL_Window* window = [] {
+// A 4:3 window `width` wide, opened once per size and reused.
+SDL_Window* Window(int width) {
+  static const bool video = [] {
     if (!std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return static_cast<SDL_Window*>(nullptr);
-    return SDL_CreateWindow("humppa bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960, 720, 0);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }();
+  static std::map<int, SDL_Window*> windows;
+  if (!video) return nullptr;
+  SDL_Window*& window = windows[width];
+  if (!window)
+    window = SDL_CreateWindow("humppa bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, width * 3 / 4, 0);
   return window;
 }
 
@@ -42,7 +47,7 @@ void NextSceneFrame(Machine& m, int n) {
 }
 
 bool Ready(benchmark::State& state) {
-  if (Window()) return true;
+  if (Window(static_cast<int>(state.range(0)))) return true;
   state.SkipWithError(SDL_GetError());
   return false;
 }
@@ -55,15 +60,15 @@ void PresentSceneFrame(benchmark::State& state) {
   Machine& m = machine;
   SceneScreen(m);
   ScreenPresenter presenter;
-  presenter.Present(Window(), m);
+  presenter.Present(Window(static_cast<int>(state.range(0))), m);
   int n = 0;
   for (auto _ : state) {
     NextSceneFrame(m, ++n);
-    benchmark::DoNotOptimize(presenter.Present(Window(), m));
+    benchmark::DoNotOptimize(presenter.Present(Window(static_cast<int>(state.range(0))), m));
   }
   Label(state);
 }
-BENCHMARK(PresentSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentSceneFrame)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // A refresh with nothing new on the screen: a comparison, nothing drawn or sent.
 void PresentUnchanged(benchmark::State& state) {
@@ -71,11 +76,11 @@ void PresentUnchanged(benchmark::State& state) {
   Machine& m = machine;
   SceneScreen(m);
   ScreenPresenter presenter;
-  presenter.Present(Window(), m);
-  for (auto _ : state) benchmark::DoNotOptimize(presenter.Present(Window(), m));
+  presenter.Present(Window(static_cast<int>(state.range(0))), m);
+  for (auto _ : state) benchmark::DoNotOptimize(presenter.Present(Window(static_cast<int>(state.range(0))), m));
   Label(state);
 }
-BENCHMARK(PresentUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentUnchanged)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // A whole text screen changed (the tunnel): rendered through the font and scaled.
 void PresentTextScreen(benchmark::State& state) {
@@ -92,11 +97,11 @@ void PresentTextScreen(benchmark::State& state) {
       m.text[2 * i] = static_cast<std::uint8_t>(176 + (i + n) % 3);
       m.text[2 * i + 1] = static_cast<std::uint8_t>(0x10 + (i + n) % 7);
     }
-    benchmark::DoNotOptimize(presenter.Present(Window(), m));
+    benchmark::DoNotOptimize(presenter.Present(Window(static_cast<int>(state.range(0))), m));
   }
   Label(state);
 }
-BENCHMARK(PresentTextScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentTextScreen)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // For comparison, SDL doing the scaling of the same scene frame: the frame through the DAC
 // into a 320 x 200 surface, SDL_BlitScaled (nearest) into the window surface, all sent.
@@ -107,20 +112,20 @@ void SdlBlitScaledSceneFrame(benchmark::State& state) {
   std::vector<std::uint32_t> pixels(64000);
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 320, 200, 32, 320 * 4,
                                                            SDL_PIXELFORMAT_RGB888);
-  SDL_Rect view{0, 0, 960, 720};
+  SDL_Rect view{0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(0) * 3 / 4)};
   int n = 0;
   for (auto _ : state) {
     NextSceneFrame(m, ++n);
     std::uint32_t colours[256];
     DacColours(m, colours);
     for (int i = 0; i < 64000; i++) pixels[i] = colours[m.frame[i]];
-    SDL_BlitScaled(source, nullptr, SDL_GetWindowSurface(Window()), &view);
-    SDL_UpdateWindowSurface(Window());
+    SDL_BlitScaled(source, nullptr, SDL_GetWindowSurface(Window(static_cast<int>(state.range(0)))), &view);
+    SDL_UpdateWindowSurface(Window(static_cast<int>(state.range(0))));
   }
   SDL_FreeSurface(source);
   Label(state);
 }
-BENCHMARK(SdlBlitScaledSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SdlBlitScaledSceneFrame)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // And SDL's software renderer: a streaming texture of 320 x 200, copied with nearest
 // scaling into the window and presented.
@@ -129,7 +134,7 @@ void SdlRendererSceneFrame(benchmark::State& state) {
   Machine& m = machine;
   SceneScreen(m);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_Renderer* renderer = SDL_CreateRenderer(Window(), -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(Window(static_cast<int>(state.range(0))), -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200) : nullptr;
   if (!texture) {
@@ -157,6 +162,6 @@ void SdlRendererSceneFrame(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   Label(state);
 }
-BENCHMARK(SdlRendererSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SdlRendererSceneFrame)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

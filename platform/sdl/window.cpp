@@ -95,7 +95,10 @@ bool WindowBackend::Open() {
     std::fprintf(stderr, "humppa: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  window_ = SDL_CreateWindow("humppa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  // Twice 320 x 240, the 4:3 picture of mode 13h. Every pixel of the window is drawn and
+  // sent for each new frame, so the size is the cost: 960 x 720 took half a per cent of a
+  // core more over the show. The window can be resized or made full screen.
+  window_ = SDL_CreateWindow("humppa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                              SDL_WINDOW_RESIZABLE);
   tickEvent = SDL_RegisterEvents(1);
   if (tickEvent == static_cast<Uint32>(-1)) tickEvent = 0;
