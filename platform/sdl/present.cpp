@@ -3,8 +3,8 @@
 #include "platform/sdl/present.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/machine.h"
 #include "platform/render.h"
