@@ -1,9 +1,11 @@
 """The terminal backend in a pseudo-terminal, on the virtual machine's clock: what it draws is
 read back by a terminal emulator (pyte) and compared, cell by cell, with the headless
 runner's picture of the same tick; the terminal must be given back after every way out."""
+import atexit
 import os
 import pty
 import select
+import shutil
 import signal
 import struct
 import subprocess
@@ -20,6 +22,9 @@ HUMPPA = os.path.join(BUILD, "humppa")
 RUNNER = os.path.join(BUILD, "humppa-run")
 DATA = os.path.join(BUILD, "data")
 LEAVE = b"\x1b[?1049l"
+# The runner's pictures go to a folder of this build, removed at the end.
+SCRATCH = tempfile.mkdtemp(prefix="terminal_pty-", dir=BUILD)
+atexit.register(shutil.rmtree, SCRATCH, True)
 failures = []
 
 
@@ -107,7 +112,7 @@ class Show:
 
 
 def reference_png(tick):
-    path = os.path.join(tempfile.mkdtemp(), "t%d.png" % tick)
+    path = os.path.join(SCRATCH, "t%d.png" % tick)
     subprocess.run([RUNNER, "--data", DATA, "--png", "%d:%s" % (tick, path)], stdout=subprocess.DEVNULL, check=True)
     return Image.open(path).convert("RGB")
 
