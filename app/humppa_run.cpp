@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/entry.h"
+#include "reel/reel.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/virtual/virtual.h"
@@ -17,6 +18,7 @@ namespace {
 const char kUsage[] =
     "usage: humppa-run [options]\n"
     "Plays the show on a simulated machine: no window, no sound device, no real clock.\n"
+    "  --reel              play the extra reel (the 3D engine's objects) instead of the show\n"
     "  --data DIR          the folder the show runs in (default: the working directory)\n"
     "  --keys TICK:KEY,... keys pressed when the tick count reaches TICK; KEY is esc, space,\n"
     "                      enter, a letter or digit, f1..f12, up, down, left or right\n"
@@ -52,6 +54,7 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
 int main(int argc, char** argv) {
   VirtualBackend::Options options;
   std::string data;
+  bool reel = false;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--reel") {
+      reel = true;
     } else if (arg == "--data") {
       data = value();
     } else if (arg == "--keys") {
@@ -111,5 +116,5 @@ int main(int argc, char** argv) {
   for (auto& png : options.pngs) absolute(png.second);
   if (!DefaultVirtualBackend().Configure(options)) return 2;
   if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
-  ExitProgram(show::main());
+  ExitProgram(reel ? reel::main() : show::main());
 }

@@ -1,0 +1,62 @@
+// The reel's entry: the show's start-up without the tunnel, then its cards and parts in order.
+#include "reel/reel.h"
+
+#include <cstring>
+
+#include "bitmap/bitmap.h"
+#include "driver/assets.h"
+#include "driver/entry.h"
+#include "driver/music.h"
+#include "driver/screen.h"
+#include "driver/timer.h"
+#include "platform/allegro.h"
+#include "platform/console.h"
+#include "platform/vga.h"
+#include "reel/parts.h"
+#include "reel/stage.h"
+#include "scenes/window.h"
+
+namespace reel {
+
+int main() {
+  BuildTables();
+  StartAllegro();
+  SoitaNeAanetSillaMidaksella();
+  InitTimer(24);
+  WaitOne();
+  alkuload();
+  alasiivu->Ruudulle(0, 160, puskuri, -1);
+  FullPuskuri();
+  SetSceneWindow();
+  AvaaStudio();
+  static const char* const kKortit[5] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX"};
+  Bitmap* kortit[5];
+  for (int k = 0; k < 5; k++) kortit[k] = new Bitmap(kKortit[k], 0);
+  Bitmap* paja = new Bitmap("PAJA.PCX", 0);
+  Bitmap* lava = new Bitmap("LAVA.PCX", 0);
+  Bitmap* kangas = new Bitmap("KANGAS.PCX", 0);
+  Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
+
+  Kortti("Nimikortti", kortit[0], 64);
+  Kortti("Kortti1", kortit[1], 48);
+  LamppuEfu(paja);
+  Kortti("Kortti2", kortit[2], 48);
+  PyramidiEfu(sauna, kapy);
+  Kortti("Kortti3", kortit[3], 48);
+  TanssijaEfu(lava, kangas);
+  Kortti("Loppukortti", kortit[4], 96);
+
+  EnaaEiSoitellaEdesMidaksella();
+  for (Bitmap* b : kortit) delete b;
+  delete paja;
+  delete lava;
+  delete kangas;
+  delete kapy;
+  SuljeStudio();
+  deletememory();
+  SetVideoMode(MODE_TEXT);
+  ClearScreen();
+  return 0;
+}
+
+}  // namespace reel
