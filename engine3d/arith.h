@@ -1,0 +1,31 @@
+// The engine's 32-bit arithmetic: the rasterizer's wrapping sum, difference, product and
+// truncating division, the fixed-point product that drops 7 bits of each factor, and the
+// truncation of a floating-point result to a 32-bit integer.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+#include "raster/raster.h"
+
+namespace engine3d {
+
+using rasterize::Add;
+using rasterize::Div;
+using rasterize::Mul;
+using rasterize::Sub;
+
+// (a >> 7) * (b >> 7), the product every matrix entry and dot product is built from.
+inline std::int32_t Fx(std::int32_t a, std::int32_t b) { return Mul(a >> 7, b >> 7); }
+
+// A floating-point value truncated toward zero into 32 bits. Values past the range keep the
+// nearest end and NaN (the root of a wrapped, negative sum) gives 0, where a plain conversion
+// would be undefined.
+inline std::int32_t Trunc(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace engine3d

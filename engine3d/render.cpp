@@ -1,0 +1,169 @@
+// Drawing transformed objects: projection, the three rejections (facing, behind the eye,
+// outside the window), the shading of corners and faces, and the hand-over to the fillers.
+#include "engine3d/arith.h"
+#include "engine3d/engine3d.h"
+
+namespace engine3d {
+
+std::int32_t Dot(const Vector& l, const Vector& n) {
+  return Add(Add(Fx(l.x, n.x), Fx(l.y, n.y)), Fx(l.z, n.z));
+}
+
+std::uint8_t Ramp(std::int8_t g0, std::int8_t g1, std::int32_t dot) {
+  // The ends are signed bytes: with gcolor (100, 200) the ramp runs from 100 down toward -56,
+  // so a half-lit vertex gets 22, and only a fully lit one reaches 200 (as -56).
+  if (dot < 0) return static_cast<std::uint8_t>(g0);
+  return static_cast<std::uint8_t>(g0 + (Mul(g1 - g0, dot) >> 14));
+}
+
+std::uint8_t Intensity(std::int32_t dot, int lightadd, int ambient) {
+  std::int32_t i = Add(dot >> 6, lightadd);
+  if (i < ambient) i = ambient;
+  if (i > 255) i = 255;
+  return static_cast<std::uint8_t>(i);
+}
+
+void Project(const Vector& p, std::int32_t s, int origx, int origy, std::int32_t* X,
+             std::int32_t* Y) {
+  std::int32_t d = Div(p.z, s);
+  if (d == 0) d = 1;
+  *X = Add(Div(p.x, d), origx);
+  *Y = Add(Div(p.y, d), origy);
+}
+
+}  // namespace engine3d
+
+using namespace engine3d;
+
+char visable(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+             std::int32_t x3, std::int32_t y3) {
+  return Sub(Mul(Sub(x2, x1), Sub(y3, y1)), Mul(Sub(y2, y1), Sub(x3, x1))) > 0 ? 1 : 0;
+}
+
+namespace {
+
+bool InRange(std::int32_t v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The fillers shift screen coordinates into 16.16, so a corner must lie within 16 bits.
+bool Fits16(std::int32_t v) { return v >= -32768 && v <= 32767; }
+
+// A corner's light: the dot product with its rotated vertex normal; a point added after the
+// vertex normals were made has none and gets no light.
+std::int32_t CornerDot(const Object& o, int point) {
+  const Vector* n = o.normals[1][point];
+  return n != nullptr ? Dot(o.light, *n) : 0;
+}
+
+// The corners' texel coordinates lie inside the picture (FixTexture puts them there; a
+// picture swapped afterwards may be smaller).
+bool TexelsInside(const Poly& p, const Bitmap* pic) {
+  if (pic == nullptr || pic->buf == nullptr) return false;
+  for (int k = 0; k < 3; ++k)
+    if (p.tx[k] < 0 || p.tx[k] >= pic->w || p.ty[k] < 0 || p.ty[k] >= pic->h) return false;
+  return true;
+}
+
+std::uint8_t Channel(std::uint8_t c) { return c >> 1 > 31 ? 31 : c >> 1; }
+
+}  // namespace
+
+void Object::Ruudulle(std::uint8_t* pusk, std::int32_t* zbuff, int origx, int origy, int scale,
+                      int Xb1, int Yb1, int Xb2, int Yb2) {
+  int R = 0, G = 0, B = 0;
+  if (fillstyle == kFillMeshonly) {
+    if (pal == nullptr || antialia == nullptr) return;
+    // 5-bit channels from the 6-bit palette (a wider entry is held at 31).
+    R = Channel(pal[3 * color]);
+    G = Channel(pal[3 * color + 1]);
+    B = Channel(pal[3 * color + 2]);
+  }
+  std::int32_t s = scale >> 7;
+  if (s == 0) s = 1;
+  LEFTX = Xb1;
+  RIGHTX = Xb2;
+  UPY = Yb1;
+  DOWNY = Yb2;
+
+  for (int n = 0; n < lastpoly; ++n) {
+    const Poly* p = polys[n];
+    if (p == nullptr) continue;
+    const Vector* P[3] = {vector[1][p->ends[0]], vector[1][p->ends[1]], vector[1][p->ends[2]]};
+    // No near plane: a triangle with any corner at or behind the eye is dropped whole. The
+    // test comes before the projection here; it rejects the same triangles.
+    if (P[0]->z >= 0 || P[1]->z >= 0 || P[2]->z >= 0) continue;
+    std::int32_t X[3], Y[3], Z[3];
+    for (int k = 0; k < 3; ++k) {
+      Project(*P[k], s, origx, origy, &X[k], &Y[k]);
+      Z[k] = P[k]->z;
+    }
+    if (!visable(X[0], Y[0], X[1], Y[1], X[2], Y[2])) continue;
+    // One corner column and one corner row (not necessarily of the same corner) in the window.
+    if (!InRange(X[0], Xb1, Xb2) && !InRange(X[1], Xb1, Xb2) && !InRange(X[2], Xb1, Xb2))
+      continue;
+    if (!InRange(Y[0], Yb1, Yb2) && !InRange(Y[1], Yb1, Yb2) && !InRange(Y[2], Yb1, Yb2))
+      continue;
+    if (!Fits16(X[0]) || !Fits16(Y[0]) || !Fits16(X[1]) || !Fits16(Y[1]) || !Fits16(X[2]) ||
+        !Fits16(Y[2]))
+      continue;
+
+    switch (fillstyle) {
+      case kFillPlain:
+        DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], color, pusk, nullptr, 0, 0, 0);
+        break;
+      case kFillShadedGouraud: {
+        std::uint8_t c[3];
+        for (int k = 0; k < 3; ++k) c[k] = Ramp(gcolor[0], gcolor[1], CornerDot(*this, p->ends[k]));
+        DrawPolyGour(X[0], Y[0], c[0], X[1], Y[1], c[1], X[2], Y[2], c[2], pusk, zbuff, Z[0],
+                     Z[1], Z[2]);
+        break;
+      }
+      case kFillTexture:
+        if (!TexelsInside(*p, pic)) continue;
+        // Transparency argument 0: without a depth buffer the picture's colour 0 is not drawn.
+        DrawPolyText(X[0], Y[0], p->tx[0], p->ty[0], X[1], Y[1], p->tx[1], p->ty[1], X[2], Y[2],
+                     p->tx[2], p->ty[2], pusk, pic, 0, zbuff, Z[0], Z[1], Z[2]);
+        break;
+      case kFillShadedTexture: {
+        if (!TexelsInside(*p, pic) || preenv == nullptr) continue;
+        std::uint8_t i[3];
+        for (int k = 0; k < 3; ++k) i[k] = Intensity(CornerDot(*this, p->ends[k]), lightadd, ambient);
+        DrawPolyTextGouraud(X[0], Y[0], p->tx[0], p->ty[0], i[0], X[1], Y[1], p->tx[1],
+                            p->ty[1], i[1], X[2], Y[2], p->tx[2], p->ty[2], i[2], pusk, pic,
+                            antialia, pal, preenv, preantis, zbuff, Z[0], Z[1], Z[2]);
+        break;
+      }
+      case kFillShadedLambert:
+        DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2],
+                 Ramp(gcolor[0], gcolor[1], Dot(light, *p->normal[1])), pusk, zbuff, Z[0], Z[1],
+                 Z[2]);
+        break;
+      case kFillMeshonly:
+        // Only edges whose first corner lies lower on the screen: an edge shared by two
+        // front faces is drawn once, horizontal edges never.
+        for (int a = 0; a < 3; ++a) {
+          const int b = a == 2 ? 0 : a + 1;
+          if (Y[a] > Y[b]) SmoothLine(X[a], Y[a], X[b], Y[b], R, G, B, antialia, pal, pusk);
+        }
+        break;
+      default:
+        DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], 255, pusk, nullptr, 0, 0, 0);
+        break;
+    }
+    ++Drawn;
+  }
+}
+
+void DrawFrame(Object** obj, int numobj, std::uint8_t* puskuri, std::int32_t* zbuff,
+               Matrix* cam, int origx, int origy, int scale, int Xb1, int Yb1, int Xb2, int Yb2) {
+  if (obj == nullptr) return;
+  if (cam == nullptr) cam = camera;
+  for (int i = 0; i < numobj; ++i) {
+    Object* o = obj[i];
+    if (o == nullptr) continue;
+    o->CalcMatrix(cam);
+    o->CalcPoints(0);
+    if (o->visible) o->Ruudulle(puskuri, zbuff, origx, origy, scale, Xb1, Yb1, Xb2, Yb2);
+  }
+}
+
+std::int32_t HowManyFaces() { return Drawn; }
