@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kPituus = 288;
+constexpr std::int32_t kKorkeus = 6 * kYksikko;  // his feet on the boards, his cap under the lamps
 constexpr Kohta kNiska{0, -40, 0};
 constexpr Kohta kOlka[2] = {{-15, -37, 0}, {15, -37, 0}};
 constexpr Kohta kKyynar[2] = {{-15, -19, 0}, {15, -19, 0}};
@@ -23,7 +24,7 @@ Object* osat[kOsia] = {};
 const Bitmap* tausta = nullptr;
 
 void Rakenna(const Bitmap* kangas) {
-  for (Object*& o : osat) o = AddObject(0, 0, 0);
+  for (Object*& o : osat) o = AddObject(0, kKorkeus, 0);
   // Legs, each on its hip joint, with a shoe.
   for (int s = 0; s < 2; s++) {
     Object* o = osat[kJalkaV + s];
@@ -37,8 +38,10 @@ void Rakenna(const Bitmap* kangas) {
   const float vm[] = {-42, -40, -30, -10, 6, 8}, vs[] = {6, 12, 15, 13, 14, 10};
   Sorvi(v, {0, 0, 0}, 1, vm, vs, 6, 10, 0);
   v->ChooseFillShadedTexture(kangas, 0, 0, 0, kalvo, paletti, -60, -80, 100);
-  v->ambient = 24;
-  v->lightadd = -20;
+  // Intensity 128 shows the cloth as painted, plus the ramp's highlight: the coat stays
+  // between 28 and about 100, below the glare.
+  v->ambient = 28;
+  v->lightadd = -150;
   // The head on its neck, a nose, and Father's cap.
   Object* p = osat[kPaa];
   Nivel(p, kNiska, 1);
@@ -47,7 +50,7 @@ void Rakenna(const Bitmap* kangas) {
   Laatikko(p, {0, -52, 8.5f}, 1.6f, 2.6f, 2, 1);
   const float lm[] = {-24, -22, -19, -18.5f}, ls[] = {0, 8, 9, 14};
   Sorvi(p, kNiska, 1, lm, ls, 4, 10, 1);
-  p->ChooseFillShadedLambert(5, 30, -60, -80, 100);
+  p->ChooseFillShadedLambert(9, 31, -60, -80, 100);
   // Arms: upper arm on the shoulder, forearm and hand on the elbow.
   for (int s = 0; s < 2; s++) {
     Object* o = osat[kKasiV + s];
@@ -68,7 +71,7 @@ void Liike(int n) {
   const std::int32_t hyppy = static_cast<std::int32_t>(-4 * std::fabs(std::sin(isku)) * kYksikko);
   for (Object* o : osat) {
     o->y[0] = kaanto;
-    o->center->y = hyppy;
+    o->center->y = kKorkeus + hyppy;
   }
   // Steps: the legs swing forward and back in turn.
   osat[kJalkaV]->x[1] = Kulma(22 * std::sin(isku / 2));
@@ -92,7 +95,7 @@ void Piirra(int) { Kuvaa(tausta, osat, kOsia); }
 
 void TanssijaEfu(const Bitmap* lava, const Bitmap* kangas) {
   tausta = lava;
-  Kamera(10);
+  Kamera(10, kEtaisyys * 6 / 7);
   Rakenna(kangas);
   Osa("Tanssija", kPituus, Liike, Piirra);
   for (Object*& o : osat) {

@@ -13,6 +13,7 @@ namespace {
 // The lamp's three joints: the foot of the lower arm, the elbow, the shade's hinge.
 constexpr Kohta kJalka{0, 50, 0}, kKyynar{0, 2, 0}, kSarana{0, -46, 0};
 constexpr float kSuu = 30;  // how far the shade's mouth lies from its hinge
+constexpr std::int32_t kKorkeus = -8 * kYksikko;  // the lamp stands a little above the axis
 
 Object* jalusta = nullptr;  // the base
 Object* varsi = nullptr;    // arms and shade
@@ -26,23 +27,23 @@ void Nivelet(Object* o) {
 }
 
 void Rakenna() {
-  jalusta = AddObject(0, 0, 0);
+  jalusta = AddObject(0, kKorkeus, 0);
   const float jm[] = {47, 49, 57, 58}, js[] = {5, 20, 23, 0};
   Sorvi(jalusta, {0, 0, 0}, 1, jm, js, 4, 16, 0);
   jalusta->ChooseFillPlain(6);
 
-  varsi = AddObject(0, 0, 0);
+  varsi = AddObject(0, kKorkeus, 0);
   Nivelet(varsi);
   Laatikko(varsi, {0, 50, 0}, 4, 3, 4, 0);        // the knuckle on the base
-  Laatikko(varsi, {0, 26, 0}, 2.2f, 24, 2.2f, 1);  // lower arm
+  Laatikko(varsi, {0, 26, 0}, 2.8f, 24, 2.8f, 1);  // lower arm
   Laatikko(varsi, {0, 2, 0}, 3.2f, 3.2f, 3.2f, 2);  // elbow
-  Laatikko(varsi, {0, -22, 0}, 2.2f, 24, 2.2f, 2);  // upper arm
+  Laatikko(varsi, {0, -22, 0}, 2.8f, 24, 2.8f, 2);  // upper arm
   // The shade: a cone from the hinge out along x, closed at its mouth.
   const float vm[] = {-3, 0, 6, 18, kSuu}, vs[] = {0, 4, 7, 12, 17};
   Sorvi(varsi, kSarana, 0, vm, vs, 5, 12, 3);
-  varsi->ChooseFillShadedGouraud(3, 29, -60, -80, 100);
+  varsi->ChooseFillShadedGouraud(5, 31, -60, -80, 100);
 
-  hehku = AddObject(0, 0, 0);
+  hehku = AddObject(0, kKorkeus, 0);
   Nivelet(hehku);
   Kiekko(hehku, {kSarana.x + kSuu + 0.6f, kSarana.y, kSarana.z}, {0, 1, 0}, {0, 0, 1}, 13, 12, kSarana, 3);
   hehku->ChooseFillPlain(31);
@@ -72,7 +73,7 @@ int Kulma(double yksikot) { return static_cast<int>(std::lround(yksikot)) & 511;
 void LamppuEfu(const Bitmap* paja) {
   tausta = paja;
   Rakenna();
-  Kamera(14);
+  Kamera(14, kEtaisyys * 4 / 5);
   Osa("Lamppu", 240, Liike, Piirra);
   delete jalusta;
   delete varsi;

@@ -7,7 +7,7 @@ class Object;
 
 // Model units per pixel at the reel's viewing distance: a point 1 unit of these off the view
 // axis at world depth 0 lands about one pixel off it on the screen.
-constexpr std::int32_t kYksikko = 1536;
+constexpr std::int32_t kYksikko = 12288;
 
 struct Kohta {
   float x, y, z;

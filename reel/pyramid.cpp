@@ -17,6 +17,7 @@ constexpr int kValo = 204;     // the lit faces until this frame, then the textu
 constexpr int kPituus = 288;
 constexpr int kJakoMax = 8;    // each side cut into 8 x 8 small triangles at most
 constexpr Kohta kHuippu{0, -44, 0};
+constexpr std::int32_t kPaikkaX = -76 * kYksikko;  // over the meadow left of the sauna, as in the cow's scene
 constexpr Kohta kSisus{0, 10, 0};  // a point inside the pyramid
 constexpr float kPuoli = 42, kPohja = 30;  // half the base's side, the base's height
 
@@ -28,7 +29,7 @@ const Bitmap* kapy = nullptr;
 
 // The pyramid with each side cut `n` times, its inner points pushed out by up to `k` pixels.
 Object* Pyramidi(int n, float k) {
-  Object* o = AddObject(0, 0, 0);
+  Object* o = AddObject(kPaikkaX, 0, 0);
   const Kohta kulmat[4] = {{-kPuoli, kPohja, -kPuoli}, {kPuoli, kPohja, -kPuoli}, {kPuoli, kPohja, kPuoli},
                            {-kPuoli, kPohja, kPuoli}};
   for (int s = 0; s < 4; s++) {
@@ -76,17 +77,18 @@ void Liike(int n) {
   if (n < kKasvu) {
     const float t = std::fmin(1.0f, std::fmax(0.0f, (n - 30) / 80.0f));
     Kasvata(std::min(kJakoMax, 1 + n / 14), std::round(9 * t * t * (3 - 2 * t) * 4) / 4);
-    pyramidi->ChooseFillMeshonly(30, kalvo, paletti);
+    pyramidi->ChooseFillMeshonly(2, kalvo, paletti);
   } else if (n == kKasvu) {
     Kasvata(kJakoMax, 9);
     pyramidi->ChooseFillShadedLambert(4, 30, -60, -80, 100);
   } else if (n == kValo) {
     pyramidi->ChooseFillTexture(kapy, 0, 0, 0);
   }
-  // The light circles the pyramid while its faces are lit.
+  // The light sweeps from the left to the right in front of the pyramid and back while its
+  // faces are lit.
   if (n >= kKasvu && n < kValo) {
-    const double a = (n - kKasvu) / 84.0 * 6.2831853;
-    pyramidi->LightSource(static_cast<int>(100 * std::sin(a)), -70, static_cast<int>(100 * std::cos(a)), 16384);
+    const double a = 1.3 * std::sin((n - kKasvu) / 84.0 * 6.2831853);
+    pyramidi->LightSource(static_cast<int>(100 * std::sin(a)), -60, static_cast<int>(100 * std::cos(a)), 16384);
   }
   pyramidi->y[0] = Kulma(1.5 * n);
   pyramidi->x[0] = 0;
@@ -99,7 +101,7 @@ void Piirra(int) { Kuvaa(tausta, &pyramidi, 1); }
 void PyramidiEfu(const Bitmap* sauna, const Bitmap* kuva) {
   tausta = sauna;
   kapy = kuva;
-  Kamera(20);
+  Kamera(20, kEtaisyys);
   Osa("Pyramidi", kPituus, Liike, Piirra);
   delete pyramidi;
   pyramidi = nullptr;

@@ -32,7 +32,7 @@ void AvaaStudio() {
   }
   syvyys = new std::int32_t[64000];
   _3DInit();
-  Kamera(0);
+  Kamera(0, kEtaisyys);
 }
 
 void SuljeStudio() {
@@ -40,8 +40,8 @@ void SuljeStudio() {
   syvyys = nullptr;
 }
 
-void Kamera(int kallistus) {
-  PlaceCamera(0, 0, -kEtaisyys);
+void Kamera(int kallistus, std::int32_t etaisyys) {
+  PlaceCamera(0, 0, -etaisyys);
   TurnCameraAbs(-kallistus, 0, 0);
   MakeCamera();
 }

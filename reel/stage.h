@@ -12,7 +12,7 @@ constexpr int kReelScene = 9;
 constexpr int kOrigoX = 160, kOrigoY = 80;
 constexpr int kMittakaava = 32768;
 // How far in front of the eye world depth 0 lies, in model units.
-constexpr std::int32_t kEtaisyys = 400000;
+constexpr std::int32_t kEtaisyys = 3200000;
 
 // Nearest film colour (palette indices 0..31) of each packed 15-bit colour: the antialia table
 // of the reel's wireframe and lit texture, so that whatever they mix stays a shade of the film
@@ -26,9 +26,10 @@ extern std::int32_t* syvyys;
 void AvaaStudio();
 void SuljeStudio();
 
-// The camera kEtaisyys in front of the world's origin, looking down by `kallistus` (engine
-// angle units, 512 per turn); the matrix is rebuilt.
-void Kamera(int kallistus);
+// The camera `etaisyys` model units in front of the world's origin (kEtaisyys films a
+// kYksikko at a pixel), looking down by `kallistus` (engine angle units, 512 per turn); the
+// matrix is rebuilt.
+void Kamera(int kallistus, std::int32_t etaisyys);
 
 // One drawn picture of a part: the backdrop opaque, the depth buffer reset, the objects
 // transformed and drawn into the scene area (rows 1..159).

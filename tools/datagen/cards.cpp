@@ -207,7 +207,7 @@ Image PaintReel(int n) {
       Centred(c, Letter(kSerifBoldItalic, 12, "of the eighth reel"), 58, Ink{kFilm, 0.9f});
       Rule(c, 72, 70, 0.65f);
       const char* lines[] = {"Built, jointed and lit by  the humppa engine",
-                             "plain \xC2\xB7 Gouraud \xC2\xB7 texture \xC2\xB7 lit texture \xC2\xB7 Lambert \xC2\xB7 wire",
+                             "in all six of its fills, from plain to wire",
                              "Every product shifted by seven bits"};
       for (int k = 0; k < 3; ++k) Centred(c, LetterToFit(kSerifBold, 11, lines[k], 256, 30), 88 + k * 15, Ink{kFilm, 0.95f});
       Centred(c, Letter(kSerifBoldItalic, 11, "Kiitos!"), 140, Ink{kFilm, 0.85f});
