@@ -14,6 +14,7 @@
 #include "platform/vga.h"
 #include "reel/parts.h"
 #include "reel/stage.h"
+#include "scenes/sizecheck.h"
 #include "scenes/window.h"
 
 namespace reel {
@@ -36,6 +37,10 @@ int main() {
   Bitmap* lava = new Bitmap("LAVA.PCX", 0);
   Bitmap* kangas = new Bitmap("KANGAS.PCX", 0);
   Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
+  // The textures are read at every texel the mapping names; the backdrops and cards are drawn
+  // whole at (0, 0) and clipped by the blit.
+  NeedPictureSize(kangas, "KANGAS.PCX", 1, 1);
+  NeedPictureSize(kapy, "KAPY.PCX", 1, 1);
 
   Kortti("Nimikortti", kortit[0], 64);
   Kortti("Kortti1", kortit[1], 48);
