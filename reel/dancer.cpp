@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kPituus = 288;
-constexpr std::int32_t kKorkeus = 6 * kYksikko;  // his feet on the boards, his cap under the lamps
+constexpr std::int32_t kKorkeus = 9 * kYksikko;  // his feet on the boards, his cap under the lamps
 constexpr Kohta kNiska{0, -40, 0};
 constexpr Kohta kOlka[2] = {{-15, -37, 0}, {15, -37, 0}};
 constexpr Kohta kKyynar[2] = {{-15, -19, 0}, {15, -19, 0}};
@@ -95,7 +95,7 @@ void Piirra(int) { Kuvaa(tausta, osat, kOsia); }
 
 void TanssijaEfu(const Bitmap* lava, const Bitmap* kangas) {
   tausta = lava;
-  Kamera(10, kEtaisyys * 6 / 7);
+  Kamera(10, kEtaisyys * 19 / 20);
   Rakenna(kangas);
   Osa("Tanssija", kPituus, Liike, Piirra);
   for (Object*& o : osat) {

@@ -13,7 +13,7 @@ namespace {
 // The lamp's three joints: the foot of the lower arm, the elbow, the shade's hinge.
 constexpr Kohta kJalka{0, 50, 0}, kKyynar{0, 2, 0}, kSarana{0, -46, 0};
 constexpr float kSuu = 30;  // how far the shade's mouth lies from its hinge
-constexpr std::int32_t kKorkeus = -8 * kYksikko;  // the lamp stands a little above the axis
+constexpr std::int32_t kKorkeus = -3 * kYksikko;  // the lamp stands a little above the axis
 
 Object* jalusta = nullptr;  // the base
 Object* varsi = nullptr;    // arms and shade
@@ -54,7 +54,7 @@ void Liike(int n) {
   Object* kaikki[] = {jalusta, varsi, hehku};
   for (Object* o : kaikki) o->y[0] = Kulma(40 + 2.0 * n);
   for (Object* o : {varsi, hehku}) {
-    o->z[1] = Kulma(-24 + 14 * std::sin(t * 0.9));
+    o->z[1] = Kulma(-30 + 14 * std::sin(t * 0.9));
     o->z[2] = Kulma(70 + 22 * std::sin(t * 0.9 + 1.2));
     // The shade nods on the beat, two nods a second.
     o->z[3] = Kulma(84 + 26 * std::sin(t * 6.2831853 * 1.0));

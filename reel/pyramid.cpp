@@ -82,7 +82,9 @@ void Liike(int n) {
     Kasvata(kJakoMax, 9);
     pyramidi->ChooseFillShadedLambert(4, 30, -60, -80, 100);
   } else if (n == kValo) {
-    pyramidi->ChooseFillTexture(kapy, 0, 0, 0);
+    // The scales are mapped on as the camera sees the pyramid now; from here it only sways,
+    // so that they stay on its sides as a cone's scales.
+    pyramidi->ChooseFillTexture(kapy, 0, Kulma(1.5 * kValo), 0);
   }
   // The light sweeps from the left to the right in front of the pyramid and back while its
   // faces are lit.
@@ -90,7 +92,7 @@ void Liike(int n) {
     const double a = 1.3 * std::sin((n - kKasvu) / 84.0 * 6.2831853);
     pyramidi->LightSource(static_cast<int>(100 * std::sin(a)), -60, static_cast<int>(100 * std::cos(a)), 16384);
   }
-  pyramidi->y[0] = Kulma(1.5 * n);
+  pyramidi->y[0] = n < kValo ? Kulma(1.5 * n) : Kulma(1.5 * kValo + 36 * std::sin((n - kValo) / 20.0));
   pyramidi->x[0] = 0;
 }
 
