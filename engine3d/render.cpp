@@ -67,88 +67,112 @@ std::uint8_t Channel(std::uint8_t c) { return c >> 1 > 31 ? 31 : c >> 1; }
 
 }  // namespace
 
+namespace engine3d {
+
+bool SetUpFace(const Object& o, const Poly& p, std::int32_t s, int origx, int origy, int Xb1,
+               int Yb1, int Xb2, int Yb2, Face* f) {
+  const Vector* P[3] = {o.vector[1][p.ends[0]], o.vector[1][p.ends[1]], o.vector[1][p.ends[2]]};
+  // No near plane: a triangle with any corner at or behind the eye is dropped whole. The test
+  // comes before the projection here; it rejects the same triangles.
+  if (P[0]->z >= 0 || P[1]->z >= 0 || P[2]->z >= 0) return false;
+  for (int k = 0; k < 3; ++k) {
+    Project(*P[k], s, origx, origy, &f->X[k], &f->Y[k]);
+    f->Z[k] = P[k]->z;
+  }
+  const std::int32_t* X = f->X;
+  const std::int32_t* Y = f->Y;
+  if (!visable(X[0], Y[0], X[1], Y[1], X[2], Y[2])) return false;
+  // One corner column and one corner row (not necessarily of the same corner) in the window.
+  if (!InRange(X[0], Xb1, Xb2) && !InRange(X[1], Xb1, Xb2) && !InRange(X[2], Xb1, Xb2))
+    return false;
+  if (!InRange(Y[0], Yb1, Yb2) && !InRange(Y[1], Yb1, Yb2) && !InRange(Y[2], Yb1, Yb2))
+    return false;
+  if (!Fits16(X[0]) || !Fits16(Y[0]) || !Fits16(X[1]) || !Fits16(Y[1]) || !Fits16(X[2]) ||
+      !Fits16(Y[2]))
+    return false;
+  f->poly = &p;
+  switch (o.fillstyle) {
+    case kFillShadedGouraud:
+      for (int k = 0; k < 3; ++k)
+        f->shade[k] = Ramp(o.gcolor[0], o.gcolor[1], CornerDot(o, p.ends[k]));
+      break;
+    case kFillTexture:
+      return TexelsInside(p, o.pic);
+    case kFillShadedTexture:
+      if (!TexelsInside(p, o.pic) || o.preenv == nullptr) return false;
+      for (int k = 0; k < 3; ++k)
+        f->shade[k] = Intensity(CornerDot(o, p.ends[k]), o.lightadd, o.ambient);
+      break;
+    case kFillShadedLambert:
+      f->shade[0] = Ramp(o.gcolor[0], o.gcolor[1], Dot(o.light, *p.normal[1]));
+      break;
+    case kFillMeshonly:
+      return o.pal != nullptr && o.antialia != nullptr;
+    default:
+      break;
+  }
+  return true;
+}
+
+void FillFace(const Object& o, const Face& f, std::uint8_t* pusk, std::int32_t* zbuff) {
+  const std::int32_t *X = f.X, *Y = f.Y, *Z = f.Z;
+  const Poly& p = *f.poly;
+  switch (o.fillstyle) {
+    case kFillPlain:
+      DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], o.color, pusk, nullptr, 0, 0, 0);
+      break;
+    case kFillShadedGouraud:
+      DrawPolyGour(X[0], Y[0], f.shade[0], X[1], Y[1], f.shade[1], X[2], Y[2], f.shade[2], pusk,
+                   zbuff, Z[0], Z[1], Z[2]);
+      break;
+    case kFillTexture:
+      // Transparency argument 0: without a depth buffer the picture's colour 0 is not drawn.
+      DrawPolyText(X[0], Y[0], p.tx[0], p.ty[0], X[1], Y[1], p.tx[1], p.ty[1], X[2], Y[2],
+                   p.tx[2], p.ty[2], pusk, o.pic, 0, zbuff, Z[0], Z[1], Z[2]);
+      break;
+    case kFillShadedTexture:
+      DrawPolyTextGouraud(X[0], Y[0], p.tx[0], p.ty[0], f.shade[0], X[1], Y[1], p.tx[1],
+                          p.ty[1], f.shade[1], X[2], Y[2], p.tx[2], p.ty[2], f.shade[2], pusk,
+                          o.pic, o.antialia, o.pal, o.preenv, o.preantis, zbuff, Z[0], Z[1],
+                          Z[2]);
+      break;
+    case kFillShadedLambert:
+      DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], f.shade[0], pusk, zbuff, Z[0], Z[1], Z[2]);
+      break;
+    case kFillMeshonly: {
+      // 5-bit channels from the 6-bit palette (a wider entry is held at 31).
+      const int R = Channel(o.pal[3 * o.color]), G = Channel(o.pal[3 * o.color + 1]),
+                B = Channel(o.pal[3 * o.color + 2]);
+      // Only edges whose first corner lies lower on the screen: an edge shared by two front
+      // faces is drawn once, horizontal edges never.
+      for (int a = 0; a < 3; ++a) {
+        const int b = a == 2 ? 0 : a + 1;
+        if (Y[a] > Y[b]) SmoothLine(X[a], Y[a], X[b], Y[b], R, G, B, o.antialia, o.pal, pusk);
+      }
+      break;
+    }
+    default:
+      DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], 255, pusk, nullptr, 0, 0, 0);
+      break;
+  }
+}
+
+}  // namespace engine3d
+
 void Object::Ruudulle(std::uint8_t* pusk, std::int32_t* zbuff, int origx, int origy, int scale,
                       int Xb1, int Yb1, int Xb2, int Yb2) {
-  int R = 0, G = 0, B = 0;
-  if (fillstyle == kFillMeshonly) {
-    if (pal == nullptr || antialia == nullptr) return;
-    // 5-bit channels from the 6-bit palette (a wider entry is held at 31).
-    R = Channel(pal[3 * color]);
-    G = Channel(pal[3 * color + 1]);
-    B = Channel(pal[3 * color + 2]);
-  }
   std::int32_t s = scale >> 7;
   if (s == 0) s = 1;
   LEFTX = Xb1;
   RIGHTX = Xb2;
   UPY = Yb1;
   DOWNY = Yb2;
-
+  // In slot order, without sorting: overlaps are left to the depth buffer.
   for (int n = 0; n < lastpoly; ++n) {
     const Poly* p = polys[n];
-    if (p == nullptr) continue;
-    const Vector* P[3] = {vector[1][p->ends[0]], vector[1][p->ends[1]], vector[1][p->ends[2]]};
-    // No near plane: a triangle with any corner at or behind the eye is dropped whole. The
-    // test comes before the projection here; it rejects the same triangles.
-    if (P[0]->z >= 0 || P[1]->z >= 0 || P[2]->z >= 0) continue;
-    std::int32_t X[3], Y[3], Z[3];
-    for (int k = 0; k < 3; ++k) {
-      Project(*P[k], s, origx, origy, &X[k], &Y[k]);
-      Z[k] = P[k]->z;
-    }
-    if (!visable(X[0], Y[0], X[1], Y[1], X[2], Y[2])) continue;
-    // One corner column and one corner row (not necessarily of the same corner) in the window.
-    if (!InRange(X[0], Xb1, Xb2) && !InRange(X[1], Xb1, Xb2) && !InRange(X[2], Xb1, Xb2))
-      continue;
-    if (!InRange(Y[0], Yb1, Yb2) && !InRange(Y[1], Yb1, Yb2) && !InRange(Y[2], Yb1, Yb2))
-      continue;
-    if (!Fits16(X[0]) || !Fits16(Y[0]) || !Fits16(X[1]) || !Fits16(Y[1]) || !Fits16(X[2]) ||
-        !Fits16(Y[2]))
-      continue;
-
-    switch (fillstyle) {
-      case kFillPlain:
-        DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], color, pusk, nullptr, 0, 0, 0);
-        break;
-      case kFillShadedGouraud: {
-        std::uint8_t c[3];
-        for (int k = 0; k < 3; ++k) c[k] = Ramp(gcolor[0], gcolor[1], CornerDot(*this, p->ends[k]));
-        DrawPolyGour(X[0], Y[0], c[0], X[1], Y[1], c[1], X[2], Y[2], c[2], pusk, zbuff, Z[0],
-                     Z[1], Z[2]);
-        break;
-      }
-      case kFillTexture:
-        if (!TexelsInside(*p, pic)) continue;
-        // Transparency argument 0: without a depth buffer the picture's colour 0 is not drawn.
-        DrawPolyText(X[0], Y[0], p->tx[0], p->ty[0], X[1], Y[1], p->tx[1], p->ty[1], X[2], Y[2],
-                     p->tx[2], p->ty[2], pusk, pic, 0, zbuff, Z[0], Z[1], Z[2]);
-        break;
-      case kFillShadedTexture: {
-        if (!TexelsInside(*p, pic) || preenv == nullptr) continue;
-        std::uint8_t i[3];
-        for (int k = 0; k < 3; ++k) i[k] = Intensity(CornerDot(*this, p->ends[k]), lightadd, ambient);
-        DrawPolyTextGouraud(X[0], Y[0], p->tx[0], p->ty[0], i[0], X[1], Y[1], p->tx[1],
-                            p->ty[1], i[1], X[2], Y[2], p->tx[2], p->ty[2], i[2], pusk, pic,
-                            antialia, pal, preenv, preantis, zbuff, Z[0], Z[1], Z[2]);
-        break;
-      }
-      case kFillShadedLambert:
-        DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2],
-                 Ramp(gcolor[0], gcolor[1], Dot(light, *p->normal[1])), pusk, zbuff, Z[0], Z[1],
-                 Z[2]);
-        break;
-      case kFillMeshonly:
-        // Only edges whose first corner lies lower on the screen: an edge shared by two
-        // front faces is drawn once, horizontal edges never.
-        for (int a = 0; a < 3; ++a) {
-          const int b = a == 2 ? 0 : a + 1;
-          if (Y[a] > Y[b]) SmoothLine(X[a], Y[a], X[b], Y[b], R, G, B, antialia, pal, pusk);
-        }
-        break;
-      default:
-        DrawPoly(X[0], Y[0], X[1], Y[1], X[2], Y[2], 255, pusk, nullptr, 0, 0, 0);
-        break;
-    }
+    Face f;
+    if (p == nullptr || !SetUpFace(*this, *p, s, origx, origy, Xb1, Yb1, Xb2, Yb2, &f)) continue;
+    FillFace(*this, f, pusk, zbuff);
     ++Drawn;
   }
 }
