@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPituus = 288;
 constexpr std::int32_t kKorkeus = 9 * kYksikko;  // his feet on the boards, his cap under the lamps
 constexpr Kohta kNiska{0, -40, 0};
 constexpr Kohta kOlka[2] = {{-15, -37, 0}, {15, -37, 0}};
@@ -23,7 +22,11 @@ enum { kJalkaV, kJalkaO, kVartalo, kPaa, kKasiV, kKasiO, kOsia };
 Object* osat[kOsia] = {};
 const Bitmap* tausta = nullptr;
 
-void Rakenna(const Bitmap* kangas) {
+}  // namespace
+
+void TanssijaAlku(const Bitmap* lava, const Bitmap* kangas) {
+  tausta = lava;
+  Kamera(10, kEtaisyys * 19 / 20);
   for (Object*& o : osat) o = AddObject(0, kKorkeus, 0);
   // Legs, each on its hip joint, with a shoe.
   for (int s = 0; s < 2; s++) {
@@ -50,7 +53,9 @@ void Rakenna(const Bitmap* kangas) {
   Laatikko(p, {0, -52, 8.5f}, 1.6f, 2.6f, 2, 1);
   const float lm[] = {-24, -22, -19, -18.5f}, ls[] = {0, 8, 9, 14};
   Sorvi(p, kNiska, 1, lm, ls, 4, 10, 1);
-  p->ChooseFillShadedLambert(9, 31, -60, -80, 100);
+  // The ramps end a little below the film's white: the face normals of small triangles come
+  // out a few per cent long, and a fully lit face overshoots its ramp by as much.
+  p->ChooseFillShadedLambert(9, 29, -60, -80, 100);
   // Arms: upper arm on the shoulder, forearm and hand on the elbow.
   for (int s = 0; s < 2; s++) {
     Object* o = osat[kKasiV + s];
@@ -63,7 +68,7 @@ void Rakenna(const Bitmap* kangas) {
   }
 }
 
-void Liike(int n) {
+void TanssijaLiike(int n) {
   const double t = n / 24.0;
   const double isku = t * 6.2831853;  // one beat a second... humppa's two in one step
   // The whole dancer sways round and bobs on every beat.
@@ -89,17 +94,17 @@ void Liike(int n) {
   }
 }
 
-void Piirra(int) { Kuvaa(tausta, osat, kOsia); }
+void TanssijaPiirra(int) { Kuvaa(tausta, osat, kOsia); }
 
-}  // namespace
-
-void TanssijaEfu(const Bitmap* lava, const Bitmap* kangas) {
-  tausta = lava;
-  Kamera(10, kEtaisyys * 19 / 20);
-  Rakenna(kangas);
-  Osa("Tanssija", kPituus, Liike, Piirra);
+void TanssijaLoppu() {
   for (Object*& o : osat) {
     delete o;
     o = nullptr;
   }
+}
+
+void TanssijaEfu(const Bitmap* lava, const Bitmap* kangas) {
+  TanssijaAlku(lava, kangas);
+  Osa("Tanssija", kTanssijaRuutuja, TanssijaLiike, TanssijaPiirra);
+  TanssijaLoppu();
 }

@@ -26,7 +26,10 @@ void Nivelet(Object* o) {
   Nivel(o, kSarana, 3);
 }
 
-void Rakenna() {
+}  // namespace
+
+void LamppuAlku(const Bitmap* paja) {
+  tausta = paja;
   jalusta = AddObject(0, kKorkeus, 0);
   const float jm[] = {47, 49, 57, 58}, js[] = {5, 20, 23, 0};
   Sorvi(jalusta, {0, 0, 0}, 1, jm, js, 4, 16, 0);
@@ -41,15 +44,16 @@ void Rakenna() {
   // The shade: a cone from the hinge out along x, closed at its mouth.
   const float vm[] = {-3, 0, 6, 18, kSuu}, vs[] = {0, 4, 7, 12, 17};
   Sorvi(varsi, kSarana, 0, vm, vs, 5, 12, 3);
-  varsi->ChooseFillShadedGouraud(5, 31, -60, -80, 100);
+  varsi->ChooseFillShadedGouraud(5, 29, -60, -80, 100);
 
   hehku = AddObject(0, kKorkeus, 0);
   Nivelet(hehku);
   Kiekko(hehku, {kSarana.x + kSuu + 0.6f, kSarana.y, kSarana.z}, {0, 1, 0}, {0, 0, 1}, 13, 12, kSarana, 3);
   hehku->ChooseFillPlain(31);
+  Kamera(14, kEtaisyys * 4 / 5);
 }
 
-void Liike(int n) {
+void LamppuLiike(int n) {
   const double t = n / 24.0;
   Object* kaikki[] = {jalusta, varsi, hehku};
   for (Object* o : kaikki) o->y[0] = Kulma(40 + 2.0 * n);
@@ -61,21 +65,22 @@ void Liike(int n) {
   }
 }
 
-void Piirra(int) {
+void LamppuPiirra(int) {
   Object* kaikki[] = {jalusta, varsi, hehku};
   Kuvaa(tausta, kaikki, 3);
 }
 
-}  // namespace
+void LamppuLoppu() {
+  delete jalusta;
+  delete varsi;
+  delete hehku;
+  jalusta = varsi = hehku = nullptr;
+}
 
 int Kulma(double yksikot) { return static_cast<int>(std::lround(yksikot)) & 511; }
 
 void LamppuEfu(const Bitmap* paja) {
-  tausta = paja;
-  Rakenna();
-  Kamera(14, kEtaisyys * 4 / 5);
-  Osa("Lamppu", 240, Liike, Piirra);
-  delete jalusta;
-  delete varsi;
-  delete hehku;
+  LamppuAlku(paja);
+  Osa("Lamppu", kLamppuRuutuja, LamppuLiike, LamppuPiirra);
+  LamppuLoppu();
 }

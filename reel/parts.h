@@ -5,13 +5,35 @@ class Bitmap;
 
 // A card held for `ruutuja` frames, filmed like the show's opening pictures.
 void Kortti(const char* nimi, const Bitmap* kortti, int ruutuja);
-// The angle-poise lamp in the workshop: 240 frames.
-void LamppuEfu(const Bitmap* paja);
-// The cow's pyramid grows into a mesh beside the sauna: 288 frames.
-void PyramidiEfu(const Bitmap* sauna, const Bitmap* kapy);
-// Father dances the humppa in the pavilion: 288 frames.
-void TanssijaEfu(const Bitmap* lava, const Bitmap* kangas);
 
-// The motions, as functions of the part's frame number, for the tests and the benches.
-// Joint and object angles in engine units (512 per turn), kept in 0..511.
+// Each filmed part runs its frames through Osa (reel/stage.h): XxxEfu builds its objects
+// (XxxAlku), films them with the motion XxxLiike on every frame and the drawing XxxPiirra on
+// the drawn ones, and releases them (XxxLoppu). The pieces are public for the tests, which
+// step a part's motion frame by frame and look at what it draws.
+constexpr int kLamppuRuutuja = 240;
+constexpr int kPyramidiRuutuja = 288;
+constexpr int kTanssijaRuutuja = 288;
+
+// The angle-poise lamp in the workshop `paja`.
+void LamppuEfu(const Bitmap* paja);
+void LamppuAlku(const Bitmap* paja);
+void LamppuLiike(int n);
+void LamppuPiirra(int n);
+void LamppuLoppu();
+
+// The cow's pyramid grows into a mesh beside the sauna; `kapy` is its last texture.
+void PyramidiEfu(const Bitmap* sauna, const Bitmap* kapy);
+void PyramidiAlku(const Bitmap* sauna, const Bitmap* kapy);
+void PyramidiLiike(int n);  // run for every frame from 0 in order: it changes the fills
+void PyramidiPiirra(int n);
+void PyramidiLoppu();
+
+// Father dances the humppa in the pavilion `lava`, his coat of `kangas`.
+void TanssijaEfu(const Bitmap* lava, const Bitmap* kangas);
+void TanssijaAlku(const Bitmap* lava, const Bitmap* kangas);
+void TanssijaLiike(int n);
+void TanssijaPiirra(int n);
+void TanssijaLoppu();
+
+// An angle in engine units (512 per turn) rounded and brought into 0..511.
 int Kulma(double yksikot);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kKasvu = 120;    // frames of the wireframe, while the mesh grows
 constexpr int kValo = 204;     // the lit faces until this frame, then the texture
-constexpr int kPituus = 288;
 constexpr int kJakoMax = 8;    // each side cut into 8 x 8 small triangles at most
 constexpr Kohta kHuippu{0, -44, 0};
 constexpr std::int32_t kPaikkaX = -76 * kYksikko;  // over the meadow left of the sauna, as in the cow's scene
@@ -73,14 +72,22 @@ void Kasvata(int n, float k) {
   kuhmu = k;
 }
 
-void Liike(int n) {
+}  // namespace
+
+void PyramidiAlku(const Bitmap* sauna, const Bitmap* kuva) {
+  tausta = sauna;
+  kapy = kuva;
+  Kamera(20, kEtaisyys);
+}
+
+void PyramidiLiike(int n) {
   if (n < kKasvu) {
     const float t = std::fmin(1.0f, std::fmax(0.0f, (n - 30) / 80.0f));
     Kasvata(std::min(kJakoMax, 1 + n / 14), std::round(9 * t * t * (3 - 2 * t) * 4) / 4);
     pyramidi->ChooseFillMeshonly(2, kalvo, paletti);
   } else if (n == kKasvu) {
     Kasvata(kJakoMax, 9);
-    pyramidi->ChooseFillShadedLambert(4, 30, -60, -80, 100);
+    pyramidi->ChooseFillShadedLambert(4, 29, -60, -80, 100);
   } else if (n == kValo) {
     // The scales are mapped on as the camera sees the pyramid now; from here it only sways,
     // so that they stay on its sides as a cone's scales.
@@ -96,15 +103,15 @@ void Liike(int n) {
   pyramidi->x[0] = 0;
 }
 
-void Piirra(int) { Kuvaa(tausta, &pyramidi, 1); }
+void PyramidiPiirra(int) { Kuvaa(tausta, &pyramidi, 1); }
 
-}  // namespace
-
-void PyramidiEfu(const Bitmap* sauna, const Bitmap* kuva) {
-  tausta = sauna;
-  kapy = kuva;
-  Kamera(20, kEtaisyys);
-  Osa("Pyramidi", kPituus, Liike, Piirra);
+void PyramidiLoppu() {
   delete pyramidi;
   pyramidi = nullptr;
+}
+
+void PyramidiEfu(const Bitmap* sauna, const Bitmap* kuva) {
+  PyramidiAlku(sauna, kuva);
+  Osa("Pyramidi", kPyramidiRuutuja, PyramidiLiike, PyramidiPiirra);
+  PyramidiLoppu();
 }
