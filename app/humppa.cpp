@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/entry.h"
+#include "driver/show.h"
 #include "platform/console.h"
 #include "platform/sdl/window.h"
 #include "reel/reel.h"

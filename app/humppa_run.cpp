@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "driver/entry.h"
-#include "reel/reel.h"
+#include "driver/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/virtual/virtual.h"
+#include "reel/reel.h"
 
 namespace {
 
@@ -52,6 +52,7 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBackend(&DefaultVirtualBackend());
   VirtualBackend::Options options;
   std::string data;
   bool reel = false;

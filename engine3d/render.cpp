@@ -69,15 +69,30 @@ std::uint8_t Channel(std::uint8_t c) { return c >> 1 > 31 ? 31 : c >> 1; }
 
 namespace engine3d {
 
-bool SetUpFace(const Object& o, const Poly& p, std::int32_t s, int origx, int origy, int Xb1,
-               int Yb1, int Xb2, int Yb2, Face* f) {
-  const Vector* P[3] = {o.vector[1][p.ends[0]], o.vector[1][p.ends[1]], o.vector[1][p.ends[2]]};
+void ViewPoints(const Object& o, std::int32_t s, int origx, int origy, PointView* v) {
+  const bool vertexLit = o.fillstyle == kFillShadedGouraud || o.fillstyle == kFillShadedTexture;
+  for (int i = 0; i < o.lastvector; ++i) {
+    if (o.vector[0][i] == nullptr) continue;
+    const Vector& P = *o.vector[1][i];
+    Project(P, s, origx, origy, &v->X[i], &v->Y[i]);
+    v->Z[i] = P.z;
+    if (!vertexLit) continue;
+    const std::int32_t dot = CornerDot(o, i);
+    v->shade[i] = o.fillstyle == kFillShadedGouraud ? Ramp(o.gcolor[0], o.gcolor[1], dot)
+                                                    : Intensity(dot, o.lightadd, o.ambient);
+  }
+}
+
+bool SetUpFace(const Object& o, const Poly& p, const PointView& v, int Xb1, int Yb1, int Xb2,
+               int Yb2, Face* f) {
+  const int e[3] = {p.ends[0], p.ends[1], p.ends[2]};
   // No near plane: a triangle with any corner at or behind the eye is dropped whole. The test
-  // comes before the projection here; it rejects the same triangles.
-  if (P[0]->z >= 0 || P[1]->z >= 0 || P[2]->z >= 0) return false;
+  // comes before the orientation here; it rejects the same triangles.
   for (int k = 0; k < 3; ++k) {
-    Project(*P[k], s, origx, origy, &f->X[k], &f->Y[k]);
-    f->Z[k] = P[k]->z;
+    f->Z[k] = v.Z[e[k]];
+    if (f->Z[k] >= 0) return false;
+    f->X[k] = v.X[e[k]];
+    f->Y[k] = v.Y[e[k]];
   }
   const std::int32_t* X = f->X;
   const std::int32_t* Y = f->Y;
@@ -93,15 +108,13 @@ bool SetUpFace(const Object& o, const Poly& p, std::int32_t s, int origx, int or
   f->poly = &p;
   switch (o.fillstyle) {
     case kFillShadedGouraud:
-      for (int k = 0; k < 3; ++k)
-        f->shade[k] = Ramp(o.gcolor[0], o.gcolor[1], CornerDot(o, p.ends[k]));
+      for (int k = 0; k < 3; ++k) f->shade[k] = v.shade[e[k]];
       break;
     case kFillTexture:
       return TexelsInside(p, o.pic);
     case kFillShadedTexture:
       if (!TexelsInside(p, o.pic) || o.preenv == nullptr) return false;
-      for (int k = 0; k < 3; ++k)
-        f->shade[k] = Intensity(CornerDot(o, p.ends[k]), o.lightadd, o.ambient);
+      for (int k = 0; k < 3; ++k) f->shade[k] = v.shade[e[k]];
       break;
     case kFillShadedLambert:
       f->shade[0] = Ramp(o.gcolor[0], o.gcolor[1], Dot(o.light, *p.normal[1]));
@@ -167,11 +180,14 @@ void Object::Ruudulle(std::uint8_t* pusk, std::int32_t* zbuff, int origx, int or
   RIGHTX = Xb2;
   UPY = Yb1;
   DOWNY = Yb2;
+  // Each point is projected and shaded once, however many triangles share it.
+  PointView v;
+  ViewPoints(*this, s, origx, origy, &v);
   // In slot order, without sorting: overlaps are left to the depth buffer.
   for (int n = 0; n < lastpoly; ++n) {
     const Poly* p = polys[n];
     Face f;
-    if (p == nullptr || !SetUpFace(*this, *p, s, origx, origy, Xb1, Yb1, Xb2, Yb2, &f)) continue;
+    if (p == nullptr || !SetUpFace(*this, *p, v, Xb1, Yb1, Xb2, Yb2, &f)) continue;
     FillFace(*this, f, pusk, zbuff);
     ++Drawn;
   }

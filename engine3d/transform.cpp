@@ -57,15 +57,7 @@ void Product(Matrix* c, const Matrix* a, const Matrix* b) {
     }
 }
 
-Vector Times(const Matrix* m, const Vector& v) {
-  const std::int32_t(&a)[4][4] = m->matrix;
-  const std::int32_t vx = v.x >> 7, vy = v.y >> 7, vz = v.z >> 7;
-  Vector o;
-  o.x = Add(Add(Add(Mul(a[0][0] >> 7, vx), Mul(a[0][1] >> 7, vy)), Mul(a[0][2] >> 7, vz)), a[0][3]);
-  o.y = Add(Add(Add(Mul(a[1][0] >> 7, vx), Mul(a[1][1] >> 7, vy)), Mul(a[1][2] >> 7, vz)), a[1][3]);
-  o.z = Add(Add(Add(Mul(a[2][0] >> 7, vx), Mul(a[2][1] >> 7, vy)), Mul(a[2][2] >> 7, vz)), a[2][3]);
-  return o;
-}
+Vector Times(const Matrix* m, const Vector& v) { return Apply(*m, v); }
 
 }  // namespace engine3d
 
@@ -131,10 +123,10 @@ void Object::CalcMatrix(Matrix* cam) {
   if (NormalsNeeded) {
     for (int i = 0; i < lastpoly; ++i) {
       Poly* p = polys[i];
-      if (p != nullptr) *p->normal[1] = Times(final, *p->normal[0]);
+      if (p != nullptr) *p->normal[1] = Apply(*final, *p->normal[0]);
     }
     for (int i = 0; i < lastvector; ++i)
-      if (normals[0][i] != nullptr) *normals[1][i] = Times(final, *normals[0][i]);
+      if (normals[0][i] != nullptr) *normals[1][i] = Apply(*final, *normals[0][i]);
   }
   *apu = Matrix{{{16384, 0, 0, center->x},
                  {0, 16384, 0, center->y},
@@ -162,7 +154,7 @@ void Object::CalcPoints(int jl) {
     while (start > 0 && joint[start] == nullptr) --start;
     const Vector& in = start == jl ? *v : *vector[1][i];
     const Vector q{Sub(in.x, pivot.x), Sub(in.y, pivot.y), Sub(in.z, pivot.z)};
-    const Vector o = Times(&m, q);
+    const Vector o = Apply(m, q);
     *vector[1][i] = Vector{Add(o.x, pivot.x), Add(o.y, pivot.y), Add(o.z, pivot.z)};
   }
 }

@@ -6,6 +6,7 @@
 #include "bitmap/bitmap.h"
 #include "driver/assets.h"
 #include "driver/entry.h"
+#include "driver/fatal.h"
 #include "driver/music.h"
 #include "driver/screen.h"
 #include "driver/timer.h"
@@ -20,6 +21,7 @@
 namespace reel {
 
 int main() {
+  UseFatalStops();
   BuildTables();
   StartAllegro();
   SoitaNeAanetSillaMidaksella();

@@ -413,3 +413,80 @@ TEST_F(Engine3dRender, NearTheEyeNothingHangsOrSpills) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects of random shape, joints, angles, styles and camera, with coordinates from tiny to
+// near the 32-bit ends: nothing is written outside the window or read outside a table (the
+// sanitized build checks the reads), and nothing hangs.
+TEST_F(Engine3dRender, RandomObjectsStayInBounds) {
+  GreyTables g;
+  Texture tex(32, 24);
+  for (int v = 0; v < 24; ++v)
+    for (int u = 0; u < 32; ++u) tex.at(u, v) = static_cast<std::uint8_t>(u * 8 + v);
+  Seeded r(11);
+  bool wild = false;  // half the rounds stay near a sensible scene, so that they draw
+  int drew = 0;
+  auto coord = [&]() -> std::int32_t {
+    if (!wild) return r.In(-30000, 30000);
+    switch (r.In(0, 3)) {
+      case 0: return r.In(-200, 200);
+      case 1: return r.In(-40000, 40000);
+      case 2: return r.In(-4000000, 4000000);
+      default: return static_cast<std::int32_t>(r.Next());
+    }
+  };
+  for (int round = 0; round < 150; ++round) {
+    wild = round % 2 == 1;
+    Object o(coord(), coord(), r.In(-200000, wild ? 1000 : -60000));
+    const int points = r.In(3, 60);
+    for (int i = 0; i < points; ++i)
+      o.AddPoint(coord(), coord(), coord(), static_cast<short>(r.In(-2, 12)));
+    for (int i = 0; i < points * 2; ++i) o.AddPoly(r.In(-5, points + 5), r.In(0, points), r.In(0, points));
+    for (int j = 0; j < 4; ++j)
+      o.AddJoint(coord(), coord(), coord(), static_cast<short>(r.In(-1, 11)));
+    for (int j = 0; j < 10; ++j) {
+      o.x[j] = r.In(-5000, 5000);
+      o.y[j] = static_cast<int>(r.Next());
+      o.z[j] = r.In(0, 1919);
+    }
+    const int style = r.In(0, 6);
+    switch (style) {
+      case 0: o.ChooseFillPlain(static_cast<std::uint8_t>(r.In(0, 255))); break;
+      case 1: o.ChooseFillShadedGouraud(10, 250, r.In(-3, 3), r.In(-3, 3), r.In(-3, 3)); break;
+      case 2: o.ChooseFillTexture(&tex.bmp, r.In(-3000, 3000), r.In(0, 511), 0); break;
+      case 3:
+        o.ChooseFillShadedTexture(&tex.bmp, r.In(0, 511), 0, r.In(-2000, 0), g.antialia.data(),
+                                  g.pal.data(), r.In(-3, 3), r.In(-3, 3), r.In(-3, 3));
+        o.ambient = r.In(-300, 300);
+        o.lightadd = r.In(-300, 300);
+        break;
+      case 4: o.ChooseFillShadedLambert(200, 10, r.In(-9, 9), 1, r.In(-9, 9)); break;
+      case 5: o.ChooseFillMeshonly(static_cast<std::uint8_t>(r.In(0, 255)), g.antialia.data(), g.pal.data()); break;
+      default: o.fillstyle = r.In(6, 100); break;
+    }
+    if (wild) {
+      TurnCameraAbs(r.In(0, 1023), r.In(0, 1023), r.In(0, 1023));
+      PlaceCamera(coord(), coord(), coord());
+    } else {
+      TurnCameraAbs(r.In(-20, 20), r.In(-20, 20), r.In(0, 1023));
+      PlaceCamera(r.In(-3000, 3000), r.In(-3000, 3000), 0);
+    }
+    MakeCamera();
+    const int x1 = r.In(0, wild ? 319 : 100), x2 = r.In(x1, 319), y1 = r.In(0, wild ? 199 : 60),
+              y2 = r.In(y1, 199);
+    Canvas cv;
+    Object* list[] = {&o};
+    const int scale = wild ? static_cast<int>(r.Next() >> r.In(0, 31)) : r.In(16384, 65536);
+    DrawFrame(list, 1, cv.pix(), r.In(0, 1) ? cv.z() : nullptr, nullptr,
+              wild ? r.In(-100, 400) : 160, wild ? r.In(-100, 300) : 100, scale, x1, y1, x2, y2);
+    ASSERT_TRUE(cv.GuardsIntact()) << "round " << round;
+    drew += !cv.Changed().empty();
+    for (const Pixel& p : cv.Changed())
+      ASSERT_TRUE(p.first >= x1 && p.first <= x2 && p.second >= y1 && p.second <= y2)
+          << "round " << round << " style " << style;
+  }
+  EXPECT_GT(drew, 25) << "enough rounds draw something";
+}
+
+}  // namespace

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/allegro.h"
+#include "platform/sdl/allegro.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
