@@ -1,8 +1,9 @@
 // The dancer: Father dances the humppa in the pavilion. His legs are plain, his coat a lit
-// texture of homespun cloth, his head and cap lit per face, his arms lit per vertex; the head
-// turns and nods on the neck, each arm swings at the shoulder and bends at the elbow, each
-// leg steps from the hip.
+// texture of homespun cloth, his head lit per face under a plain cap, his arms lit per vertex;
+// the head turns and nods on the neck, each arm swings at the shoulder and bends at the elbow,
+// each leg steps from the hip.
 #include <cmath>
+#include <initializer_list>
 
 #include "driver/screen.h"
 #include "engine3d/engine3d.h"
@@ -18,7 +19,7 @@ constexpr Kohta kOlka[2] = {{-15, -37, 0}, {15, -37, 0}};
 constexpr Kohta kKyynar[2] = {{-15, -19, 0}, {15, -19, 0}};
 constexpr Kohta kLonkka[2] = {{-6, 2, 0}, {6, 2, 0}};
 
-enum { kJalkaV, kJalkaO, kVartalo, kPaa, kKasiV, kKasiO, kOsia };
+enum { kJalkaV, kJalkaO, kVartalo, kPaa, kLakki, kKasiV, kKasiO, kOsia };
 Object* osat[kOsia] = {};
 const Bitmap* tausta = nullptr;
 
@@ -51,11 +52,15 @@ void TanssijaAlku(const Bitmap* lava, const Bitmap* kangas) {
   const float pm[] = {-20, -18, -14, -10, -6, -2}, ps[] = {0, 5, 8, 8.5f, 7, 3};
   Sorvi(p, kNiska, 1, pm, ps, 6, 8, 1);
   Laatikko(p, {0, -52, 8.5f}, 1.6f, 2.6f, 2, 1);
-  const float lm[] = {-24, -22, -19, -18.5f}, ls[] = {0, 8, 9, 14};
-  Sorvi(p, kNiska, 1, lm, ls, 4, 10, 1);
   // The ramps end a little below the film's white: the face normals of small triangles come
   // out a few per cent long, and a fully lit face overshoots its ramp by as much.
   p->ChooseFillShadedLambert(9, 29, -60, -80, 100);
+  // His cap, dark and plain, turns with the head on the same joint; drawn after the head.
+  Object* l = osat[kLakki];
+  Nivel(l, kNiska, 1);
+  const float lm[] = {-24.5f, -23, -19.5f, -18.5f}, ls[] = {0, 8, 9.2f, 13};
+  Sorvi(l, kNiska, 1, lm, ls, 4, 10, 1);
+  l->ChooseFillPlain(3);
   // Arms: upper arm on the shoulder, forearm and hand on the elbow.
   for (int s = 0; s < 2; s++) {
     Object* o = osat[kKasiV + s];
@@ -82,8 +87,10 @@ void TanssijaLiike(int n) {
   osat[kJalkaV]->x[1] = Kulma(22 * std::sin(isku / 2));
   osat[kJalkaO]->x[1] = Kulma(-22 * std::sin(isku / 2));
   // The head turns to the audience and away, and nods on the beat.
-  osat[kPaa]->y[1] = Kulma(50 * std::sin(t * 1.3));
-  osat[kPaa]->x[1] = Kulma(-12 * std::sin(isku));
+  for (Object* o : {osat[kPaa], osat[kLakki]}) {
+    o->y[1] = Kulma(50 * std::sin(t * 1.3));
+    o->x[1] = Kulma(-12 * std::sin(isku));
+  }
   // The arms: raised out to the sides in turns, the elbows bending with the beat.
   for (int s = 0; s < 2; s++) {
     const double puoli = s ? -1 : 1;
