@@ -77,8 +77,6 @@ void LamppuLoppu() {
   jalusta = varsi = hehku = nullptr;
 }
 
-int Kulma(double yksikot) { return static_cast<int>(std::lround(yksikot)) & 511; }
-
 void LamppuEfu(const Bitmap* paja) {
   LamppuAlku(paja);
   Osa("Lamppu", kLamppuRuutuja, LamppuLiike, LamppuPiirra);

@@ -34,6 +34,3 @@ void TanssijaAlku(const Bitmap* lava, const Bitmap* kangas);
 void TanssijaLiike(int n);
 void TanssijaPiirra(int n);
 void TanssijaLoppu();
-
-// An angle in engine units (512 per turn) rounded and brought into 0..511.
-int Kulma(double yksikot);

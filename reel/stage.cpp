@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "bitmap/bitmap.h"
 #include "driver/assets.h"
@@ -45,6 +46,8 @@ void Kamera(int kallistus, std::int32_t etaisyys) {
   TurnCameraAbs(-kallistus, 0, 0);
   MakeCamera();
 }
+
+int Kulma(double yksikot) { return static_cast<int>(std::lround(yksikot)) & 511; }
 
 void Kuvaa(const Bitmap* tausta, Object** kappaleet, int maara) {
   tausta->Ruudulle(0, 0, puskuri, -1);

@@ -31,6 +31,10 @@ void SuljeStudio();
 // matrix is rebuilt.
 void Kamera(int kallistus, std::int32_t etaisyys);
 
+// An angle of the parts' motions in engine units (512 per turn), rounded and brought into
+// 0..511, where the engine reads its sine table directly.
+int Kulma(double yksikot);
+
 // One drawn picture of a part: the backdrop opaque, the depth buffer reset, the objects
 // transformed and drawn into the scene area (rows 1..159).
 void Kuvaa(const Bitmap* tausta, Object** kappaleet, int maara);
