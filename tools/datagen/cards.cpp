@@ -191,7 +191,7 @@ Image PaintReel(int n) {
     case 2:
     case 3:
     case 4: {
-      static const char* const kNumber[] = {"Part the First", "Part the Second", "Part the Third"};
+      static const char* const kNumber[] = {"Chapter the First", "Chapter the Second", "Chapter the Third"};
       static const char* const kTitle[] = {"The Lamp", "The Pyramid", "The Dancer"};
       static const char* const kLine[] = {"that bows its head on three joints",
                                           "which the cow's sauna grew into a mesh",
