@@ -112,10 +112,10 @@ struct World {
     for (Object* o : list) {
       o->CalcMatrix(camera);
       o->CalcPoints(0);
-      engine3d::ViewPoints(*o, 256, 160, 100, &view);
+      engine3d::ViewPoints(*o, 256, 160, 100, 0, 0, 319, 199, &view);
       for (int n = 0; n < o->lastpoly; ++n) {
         engine3d::Face f;
-        if (o->polys[n] && engine3d::SetUpFace(*o, *o->polys[n], view, 0, 0, 319, 199, &f))
+        if (o->polys[n] && engine3d::SetUpFace(*o, *o->polys[n], view, &f))
           faces.emplace_back(o, f);
       }
     }

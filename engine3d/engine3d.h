@@ -215,14 +215,20 @@ void Project(const Vector& p, std::int32_t s, int origx, int origy, std::int32_t
 
 
 // What Ruudulle works out once per point of an object rather than once per corner: the
-// screen position and view depth, and for the vertex-lit styles the corner shade (style 1 colour, style 3
-// intensity). Entries of empty slots are not set.
+// screen position and view depth, the tests a triangle's corners are rejected by (in front of
+// the eye, column and row inside the window, within the fillers' 16 bits), and for the
+// vertex-lit styles the corner shade (style 1 colour, style 3 intensity). Entries of empty
+// slots are not set.
 struct PointView {
+  enum : std::uint8_t { kFront = 1, kInX = 2, kInY = 4, kFits = 8 };
   std::int32_t X[kMaxPoints], Y[kMaxPoints], Z[kMaxPoints];
+  std::uint8_t flags[kMaxPoints];
   std::uint8_t shade[kMaxPoints];
 };
-// Fills v for the points of o with s = the depth divisor (scale >> 7, at least 1).
-void ViewPoints(const Object& o, std::int32_t s, int origx, int origy, PointView* v);
+// Fills v for the points of o with s = the depth divisor (scale >> 7, at least 1) and the
+// window (Xb1, Yb1)..(Xb2, Yb2).
+void ViewPoints(const Object& o, std::int32_t s, int origx, int origy, int Xb1, int Yb1,
+                int Xb2, int Yb2, PointView* v);
 
 // One triangle of Ruudulle between its set-up and its filler: the screen corners, the view
 // depths, the corner shades (style 4 has its one colour in shade[0]) and the triangle itself.
@@ -231,10 +237,10 @@ struct Face {
   std::uint8_t shade[3];
   const Poly* poly;
 };
-// Rejects (behind the eye, facing away, outside the window (Xb1, Yb1)..(Xb2, Yb2)) and sets up
-// the triangle p of o from the points' view v; false when it is not to be drawn.
-bool SetUpFace(const Object& o, const Poly& p, const PointView& v, int Xb1, int Yb1, int Xb2,
-               int Yb2, Face* f);
+// Rejects the triangle p of o (a corner at or behind the eye, facing away, no corner column
+// or no corner row in the window, a corner past 16 bits) and sets it up from the points' view
+// v; false when it is not to be drawn.
+bool SetUpFace(const Object& o, const Poly& p, const PointView& v, Face* f);
 // Hands a set-up triangle to the filler of o's style (the clip window as Ruudulle set it).
 void FillFace(const Object& o, const Face& f, std::uint8_t* pusk, std::int32_t* zbuff);
 

@@ -69,13 +69,21 @@ std::uint8_t Channel(std::uint8_t c) { return c >> 1 > 31 ? 31 : c >> 1; }
 
 namespace engine3d {
 
-void ViewPoints(const Object& o, std::int32_t s, int origx, int origy, PointView* v) {
+void ViewPoints(const Object& o, std::int32_t s, int origx, int origy, int Xb1, int Yb1,
+                int Xb2, int Yb2, PointView* v) {
   const bool vertexLit = o.fillstyle == kFillShadedGouraud || o.fillstyle == kFillShadedTexture;
   for (int i = 0; i < o.lastvector; ++i) {
     if (o.vector[0][i] == nullptr) continue;
     const Vector& P = *o.vector[1][i];
-    Project(P, s, origx, origy, &v->X[i], &v->Y[i]);
+    std::int32_t X, Y;
+    Project(P, s, origx, origy, &X, &Y);
+    v->X[i] = X;
+    v->Y[i] = Y;
     v->Z[i] = P.z;
+    v->flags[i] = static_cast<std::uint8_t>(
+        (P.z < 0 ? PointView::kFront : 0) | (InRange(X, Xb1, Xb2) ? PointView::kInX : 0) |
+        (InRange(Y, Yb1, Yb2) ? PointView::kInY : 0) |
+        (Fits16(X) && Fits16(Y) ? PointView::kFits : 0));
     if (!vertexLit) continue;
     const std::int32_t dot = CornerDot(o, i);
     v->shade[i] = o.fillstyle == kFillShadedGouraud ? Ramp(o.gcolor[0], o.gcolor[1], dot)
@@ -83,28 +91,22 @@ void ViewPoints(const Object& o, std::int32_t s, int origx, int origy, PointView
   }
 }
 
-bool SetUpFace(const Object& o, const Poly& p, const PointView& v, int Xb1, int Yb1, int Xb2,
-               int Yb2, Face* f) {
+bool SetUpFace(const Object& o, const Poly& p, const PointView& v, Face* f) {
   const int e[3] = {p.ends[0], p.ends[1], p.ends[2]};
-  // No near plane: a triangle with any corner at or behind the eye is dropped whole. The test
-  // comes before the orientation here; it rejects the same triangles.
+  const unsigned a = v.flags[e[0]], b = v.flags[e[1]], c = v.flags[e[2]];
+  // No near plane: a triangle with any corner at or behind the eye is dropped whole. One
+  // corner column and one corner row (not necessarily of the same corner) must lie in the
+  // window. These come before the orientation here; they reject the same triangles.
+  constexpr unsigned kAll = PointView::kFront | PointView::kFits;
+  if ((a & b & c & kAll) != kAll || !((a | b | c) & PointView::kInX) ||
+      !((a | b | c) & PointView::kInY))
+    return false;
   for (int k = 0; k < 3; ++k) {
-    f->Z[k] = v.Z[e[k]];
-    if (f->Z[k] >= 0) return false;
     f->X[k] = v.X[e[k]];
     f->Y[k] = v.Y[e[k]];
+    f->Z[k] = v.Z[e[k]];
   }
-  const std::int32_t* X = f->X;
-  const std::int32_t* Y = f->Y;
-  if (!visable(X[0], Y[0], X[1], Y[1], X[2], Y[2])) return false;
-  // One corner column and one corner row (not necessarily of the same corner) in the window.
-  if (!InRange(X[0], Xb1, Xb2) && !InRange(X[1], Xb1, Xb2) && !InRange(X[2], Xb1, Xb2))
-    return false;
-  if (!InRange(Y[0], Yb1, Yb2) && !InRange(Y[1], Yb1, Yb2) && !InRange(Y[2], Yb1, Yb2))
-    return false;
-  if (!Fits16(X[0]) || !Fits16(Y[0]) || !Fits16(X[1]) || !Fits16(Y[1]) || !Fits16(X[2]) ||
-      !Fits16(Y[2]))
-    return false;
+  if (!visable(f->X[0], f->Y[0], f->X[1], f->Y[1], f->X[2], f->Y[2])) return false;
   f->poly = &p;
   switch (o.fillstyle) {
     case kFillShadedGouraud:
@@ -182,12 +184,12 @@ void Object::Ruudulle(std::uint8_t* pusk, std::int32_t* zbuff, int origx, int or
   DOWNY = Yb2;
   // Each point is projected and shaded once, however many triangles share it.
   PointView v;
-  ViewPoints(*this, s, origx, origy, &v);
+  ViewPoints(*this, s, origx, origy, Xb1, Yb1, Xb2, Yb2, &v);
   // In slot order, without sorting: overlaps are left to the depth buffer.
   for (int n = 0; n < lastpoly; ++n) {
     const Poly* p = polys[n];
     Face f;
-    if (p == nullptr || !SetUpFace(*this, *p, v, Xb1, Yb1, Xb2, Yb2, &f)) continue;
+    if (p == nullptr || !SetUpFace(*this, *p, v, &f)) continue;
     FillFace(*this, f, pusk, zbuff);
     ++Drawn;
   }
