@@ -60,8 +60,8 @@ void LamppuLiike(int n) {
   for (Object* o : {varsi, hehku}) {
     o->z[1] = Kulma(-30 + 14 * std::sin(t * 0.9));
     o->z[2] = Kulma(70 + 22 * std::sin(t * 0.9 + 1.2));
-    // The shade nods on the beat, two nods a second.
-    o->z[3] = Kulma(84 + 26 * std::sin(t * 6.2831853 * 1.0));
+    // The shade nods once a second.
+    o->z[3] = Kulma(84 + 26 * std::sin(t * 6.2831853));
   }
 }
 

@@ -1,5 +1,5 @@
 // The pyramid: the cow's four-sided pyramid beside the sauna grows into a mesh of knobbly
-// scales, drawn first as a wireframe while it grows, then lit per face under a circling light,
+// scales, drawn first as a wireframe while it grows, then lit per face under a light that sweeps past it,
 // and last covered in the pinecone's scales.
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,8 @@ constexpr int kKasvu = 120;    // frames of the wireframe, while the mesh grows
 constexpr int kValo = 204;     // the lit faces until this frame, then the texture
 constexpr int kJakoMax = 8;    // each side cut into 8 x 8 small triangles at most
 constexpr Kohta kHuippu{0, -44, 0};
-constexpr std::int32_t kPaikkaX = -76 * kYksikko;  // over the meadow left of the sauna, as in the cow's scene
+// It stands on the meadow left of the sauna, where the cow's scene has it.
+constexpr std::int32_t kPaikkaX = -76 * kYksikko;
 constexpr Kohta kSisus{0, 10, 0};  // a point inside the pyramid
 constexpr float kPuoli = 42, kPohja = 30;  // half the base's side, the base's height
 
