@@ -75,7 +75,8 @@ void TanssijaAlku(const Bitmap* lava, const Bitmap* kangas) {
 
 void TanssijaLiike(int n) {
   const double t = n / 24.0;
-  const double isku = t * 6.2831853;  // the phase of his bob: once a second, a step every two
+  // He bobs twice a second; a full step, one leg forward and then the other, takes two.
+  const double isku = t * 6.2831853;
   // The whole dancer sways round and bobs on every beat.
   const int kaanto = Kulma(40 * std::sin(t * 0.8) + 0.6 * n);
   const std::int32_t hyppy = static_cast<std::int32_t>(-4 * std::fabs(std::sin(isku)) * kYksikko);
