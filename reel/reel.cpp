@@ -12,11 +12,24 @@
 #include "driver/timer.h"
 #include "platform/allegro.h"
 #include "platform/console.h"
+#include "platform/random.h"
 #include "platform/vga.h"
 #include "reel/parts.h"
 #include "reel/stage.h"
 #include "scenes/sizecheck.h"
 #include "scenes/window.h"
+
+namespace {
+
+// The grain of the show's opening cards: r mod 4 added to every pixel, one draw each (the
+// cards are painted in colours up to 28, so the grain keeps them on the film).
+void Rakeista(Bitmap* kortti) {
+  const std::int64_t n = static_cast<std::int64_t>(kortti->w) * kortti->h;
+  for (std::int64_t i = 0; i < n; i++)
+    kortti->buf[i] = static_cast<std::uint8_t>(kortti->buf[i] + NextRandom() % 4);
+}
+
+}  // namespace
 
 namespace reel {
 
@@ -34,7 +47,10 @@ int main() {
   AvaaStudio();
   static const char* const kKortit[5] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX"};
   Bitmap* kortit[5];
-  for (int k = 0; k < 5; k++) kortit[k] = new Bitmap(kKortit[k], 0);
+  for (int k = 0; k < 5; k++) {
+    kortit[k] = new Bitmap(kKortit[k], 0);
+    Rakeista(kortit[k]);
+  }
   Bitmap* paja = new Bitmap("PAJA.PCX", 0);
   Bitmap* lava = new Bitmap("LAVA.PCX", 0);
   Bitmap* kangas = new Bitmap("KANGAS.PCX", 0);

@@ -214,5 +214,6 @@ Image PaintReel(int n) {
       break;
     }
   }
-  return Quantize(c, 0, 31);
+  // Up to 28, as the opening cards: the reel adds their grain of 0..3 when it loads them.
+  return Quantize(c, 0, 28);
 }
