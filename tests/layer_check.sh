@@ -29,6 +29,7 @@ cases=(
   'driver/assets.cpp|scenes/scenes.h|layer driver may not use scenes'
   'platform/machine.cpp|platform/virtual/virtual.h|layer platform may not use platform_virtual'
   'platform/sdl/window.h|platform/virtual/virtual.h|layer platform_sdl may not use platform_virtual'
+  'platform/web/page.cpp|platform/sdl/window.h|layer platform_web may not use platform_sdl'
   'bitmap/bitmap.h|nowhere/file.h|not a layer of tools/layers.txt'
 )
 for c in "${cases[@]}"; do
