@@ -49,6 +49,12 @@ struct Outcome {
 
 int Num(const std::string& s) { return std::stoi(s); }
 
+// A folder of this run's own (other checkouts may run the same tests at the same time).
+std::string OwnFolder() {
+  char dir[] = "/tmp/humppa-reel-XXXXXX";
+  return mkdtemp(dir) ? std::string(dir) + "/" : ::testing::TempDir();
+}
+
 // Plays the reel headless with the given runner options and reads back its trace.
 Outcome PlayReel(const std::string& options) {
   char dir[] = "/tmp/humppa-reel-XXXXXX";
@@ -100,7 +106,7 @@ TEST(Reel, UntouchedRunKeepsItsSchedule) {
 }
 
 TEST(Reel, ItsPicturesMove) {
-  const std::string png = ::testing::TempDir() + "reel.png";
+  const std::string png = OwnFolder() + "reel.png";
   std::remove(png.c_str());
   const Outcome run = PlayReel("--png 120:" + png);
   ASSERT_EQ(run.status, 0) << run.out;
@@ -196,7 +202,7 @@ TEST(Reel, BothProgramsOfferIt) {
 
 // A missing picture of the reel ends it with the picture reader's message, as in the show.
 TEST(Reel, AMissingCardIsReportedAsTheShowReportsAMissingPicture) {
-  const std::string dir = ::testing::TempDir() + "reel_missing/";
+  const std::string dir = OwnFolder() + "reel_missing/";
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + std::string(HUMPPA_DATA_DIR) +
                          "/* '" + dir + "' && rm '" + dir + "REEL3.PCX'").c_str()),
             0);
