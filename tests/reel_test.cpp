@@ -106,14 +106,14 @@ TEST(Reel, UntouchedRunKeepsItsSchedule) {
 }
 
 TEST(Reel, ItsPicturesMove) {
-  const std::string png = OwnFolder() + "reel.png";
-  std::remove(png.c_str());
+  const std::string folder = OwnFolder(), png = folder + "reel.png";
   const Outcome run = PlayReel("--png 120:" + png);
   ASSERT_EQ(run.status, 0) << run.out;
   std::ifstream in(png, std::ios::binary);
   std::string head(8, '\0');
   ASSERT_TRUE(in.read(&head[0], 8)) << "no picture at tick 120";
   EXPECT_EQ(head.substr(1, 3), "PNG");
+  std::system(("rm -rf '" + folder + "'").c_str());
   // Every drawn frame of the filmed parts is a new picture on the screen.
   for (const PartSpan& p : kParts) {
     if (p.start == 1) continue;  // the loading's two copies share the first tick with the title
@@ -202,7 +202,7 @@ TEST(Reel, BothProgramsOfferIt) {
 
 // A missing picture of the reel ends it with the picture reader's message, as in the show.
 TEST(Reel, AMissingCardIsReportedAsTheShowReportsAMissingPicture) {
-  const std::string dir = OwnFolder() + "reel_missing/";
+  const std::string folder = OwnFolder(), dir = folder + "reel_missing/";
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + std::string(HUMPPA_DATA_DIR) +
                          "/* '" + dir + "' && rm '" + dir + "REEL3.PCX'").c_str()),
             0);
@@ -215,6 +215,7 @@ TEST(Reel, AMissingCardIsReportedAsTheShowReportsAMissingPicture) {
   const int status = pclose(p);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
   EXPECT_NE(text.find("REEL3.PCX"), std::string::npos) << text;
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
