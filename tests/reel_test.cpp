@@ -49,10 +49,10 @@ struct Outcome {
 
 int Num(const std::string& s) { return std::stoi(s); }
 
-// A folder of this run's own (other checkouts may run the same tests at the same time).
+// A folder of this test's own in the scratch folder.
 std::string OwnFolder() {
-  char dir[] = "/tmp/humppa-reel-XXXXXX";
-  return mkdtemp(dir) ? std::string(dir) + "/" : ::testing::TempDir();
+  std::string dir = ::testing::TempDir() + "reel-XXXXXX";
+  return mkdtemp(dir.data()) ? dir + "/" : ::testing::TempDir();
 }
 
 // Plays the reel headless with the given runner options and reads back its trace.
