@@ -13,41 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "sequence_run.h"
+
 namespace {
 
-struct PartSpan {
-  const char* name;
-  int frames;
-  int start;  // the tick it starts at with no key pressed
-};
+using namespace sequence;
+using PartSpan = SceneSpan;
 
 const PartSpan kParts[] = {
     {"Nimikortti", 64, 1},  {"Kortti1", 48, 65},  {"Lamppu", 240, 113},   {"Kortti2", 48, 353},
     {"Pyramidi", 288, 401}, {"Kortti3", 48, 689}, {"Tanssija", 288, 737}, {"Loppukortti", 96, 1025},
 };
 constexpr int kEnd = 1121;
-
-using Line = std::vector<std::string>;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::vector<Line> trace;
-
-  std::vector<const Line*> All(const std::string& kind) const {
-    std::vector<const Line*> r;
-    for (const Line& l : trace)
-      if (!l.empty() && l[0] == kind) r.push_back(&l);
-    return r;
-  }
-  const Line* Find(const std::string& kind, const std::string& name) const {
-    for (const Line& l : trace)
-      if (l.size() > 1 && l[0] == kind && l[1] == name) return &l;
-    return nullptr;
-  }
-};
-
-int Num(const std::string& s) { return std::stoi(s); }
 
 // A folder of this test's own in the scratch folder.
 std::string OwnFolder() {
@@ -56,30 +33,7 @@ std::string OwnFolder() {
 }
 
 // Plays the reel headless with the given runner options and reads back its trace.
-Outcome PlayReel(const std::string& options) {
-  char dir[] = "/tmp/humppa-reel-XXXXXX";
-  if (!mkdtemp(dir)) return {};
-  const std::string trace = std::string(dir) + "/trace.txt";
-  const std::string out = std::string(dir) + "/out.txt";
-  const std::string command = "timeout 30 " + std::string(HUMPPA_RUNNER) + " --reel --data " + HUMPPA_DATA_DIR +
-                              " --trace " + trace + " " + options + " > " + out + " 2>&1";
-  Outcome run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream t(trace);
-  for (std::string text; std::getline(t, text);) {
-    std::istringstream words(text);
-    Line line;
-    for (std::string w; words >> w;) line.push_back(w);
-    run.trace.push_back(line);
-  }
-  std::ifstream o(out);
-  run.out.assign(std::istreambuf_iterator<char>(o), {});
-  std::remove(trace.c_str());
-  std::remove(out.c_str());
-  rmdir(dir);
-  return run;
-}
+Outcome PlayReel(const std::string& options) { return RunTraced("--reel " + options); }
 
 const Outcome& Untouched() {
   static const Outcome run = PlayReel("");
@@ -147,41 +101,16 @@ TEST(Reel, SlowFramesAreSkippedAndTheScheduleHolds) {
 class KeyInPart : public ::testing::TestWithParam<int> {};
 
 TEST_P(KeyInPart, EscEndsTheReel) {
-  const PartSpan& p = kParts[GetParam()];
-  const int tick = p.start + 20;
-  const Outcome run = PlayReel("--keys " + std::to_string(tick) + ":esc");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Coitus Interruptus..."), std::string::npos) << run.out;
-  const Line* end = run.Find("end", p.name);
-  ASSERT_TRUE(end) << p.name;
-  EXPECT_EQ(Num((*end)[2]) + Num((*end)[3]), 20) << "the frames before the key";
-  EXPECT_EQ(Num((*end)[4]), tick);
-  for (std::size_t i = GetParam() + 1; i < std::size(kParts); i++)
-    EXPECT_FALSE(run.Find("scene", kParts[i].name)) << kParts[i].name << " after Esc";
-  EXPECT_EQ(run.trace.back(), (Line{"exit", "0"}));
+  const int tick = kParts[GetParam()].start + 20;
+  ExpectEscEnds(PlayReel("--keys " + std::to_string(tick) + ":esc"), kParts, GetParam(), tick);
 }
 
 TEST_P(KeyInPart, OtherKeyEndsOnlyThePart) {
   const PartSpan& p = kParts[GetParam()];
   const int tick = p.start + 20;
   const Outcome run = PlayReel("--keys " + std::to_string(tick) + ":space");
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(run.out.find("Coitus"), std::string::npos);
-  const Line* end = run.Find("end", p.name);
-  ASSERT_TRUE(end) << p.name;
-  EXPECT_EQ(Num((*end)[2]) + Num((*end)[3]), 20);
-  EXPECT_EQ(Num((*end)[4]), tick);
-  if (GetParam() + 1 < static_cast<int>(std::size(kParts))) {
-    const PartSpan& next = kParts[GetParam() + 1];
-    const Line* begin = run.Find("scene", next.name);
-    ASSERT_TRUE(begin) << next.name;
-    EXPECT_EQ(Num((*begin)[2]), tick) << next.name << " starts at once";
-    const Line* nextEnd = run.Find("end", next.name);
-    ASSERT_TRUE(nextEnd);
-    EXPECT_EQ(Num((*nextEnd)[2]), next.frames) << "the next part runs in full, on time";
-  }
+  ExpectKeyEndsOnlyThePart(run, kParts, GetParam(), tick);
   EXPECT_EQ(Num((*run.All("wait").back())[2]), kEnd - (p.frames - 20)) << "the cut frames are never waited for";
-  EXPECT_EQ(run.trace.back(), (Line{"exit", "0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPart, KeyInPart, ::testing::Range(0, static_cast<int>(std::size(kParts))),

@@ -1,23 +1,13 @@
 // Whole-show runs on the virtual machine: the schedule of the scenes, slow frames, keys.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "sequence_run.h"
 
 namespace {
 
-struct SceneSpan {
-  const char* name;
-  int frames;
-  int start;  // the tick it starts at with no key pressed
-};
+using namespace sequence;
 
 const SceneSpan kScenes[] = {
     {"AlkuKuvat", 240, 51},  {"FaijanMatka", 250, 291}, {"Eleet", 520, 541},
@@ -25,55 +15,8 @@ const SceneSpan kScenes[] = {
     {"EndCredit", 150, 2361},
 };
 
-using Line = std::vector<std::string>;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::vector<Line> trace;
-
-  std::vector<const Line*> All(const std::string& kind) const {
-    std::vector<const Line*> r;
-    for (const Line& l : trace)
-      if (!l.empty() && l[0] == kind) r.push_back(&l);
-    return r;
-  }
-  const Line* Find(const std::string& kind, const std::string& name) const {
-    for (const Line& l : trace)
-      if (l.size() > 1 && l[0] == kind && l[1] == name) return &l;
-    return nullptr;
-  }
-  int Waits() const { return static_cast<int>(All("wait").size()); }
-};
-
-int Num(const std::string& s) { return std::stoi(s); }
-
 // Plays the show headless with the given runner options and reads back its trace.
-Outcome Play(const std::string& options) {
-  char dir[] = "/tmp/humppa-show-XXXXXX";
-  if (!mkdtemp(dir)) return {};
-  const std::string trace = std::string(dir) + "/trace.txt";
-  const std::string out = std::string(dir) + "/out.txt";
-  // A run that stops advancing is cut after 30 seconds (status 124 from timeout).
-  const std::string command = "timeout 30 " + std::string(HUMPPA_RUNNER) + " --data " + HUMPPA_DATA_DIR +
-                              " --trace " + trace + " " + options + " > " + out + " 2>&1";
-  Outcome run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream t(trace);
-  for (std::string text; std::getline(t, text);) {
-    std::istringstream words(text);
-    Line line;
-    for (std::string w; words >> w;) line.push_back(w);
-    run.trace.push_back(line);
-  }
-  std::ifstream o(out);
-  run.out.assign(std::istreambuf_iterator<char>(o), {});
-  std::remove(trace.c_str());
-  std::remove(out.c_str());
-  rmdir(dir);
-  return run;
-}
+Outcome Play(const std::string& options) { return RunTraced(options); }
 
 const Outcome& Untouched() {
   static const Outcome run = Play("");
@@ -132,42 +75,17 @@ TEST(Show, SlowFramesAreSkippedAndTheScheduleHolds) {
 class KeyInScene : public ::testing::TestWithParam<int> {};
 
 TEST_P(KeyInScene, EscEndsTheShow) {
-  const SceneSpan& s = kScenes[GetParam()];
-  const int tick = s.start + 20;
-  const Outcome run = Play("--keys " + std::to_string(tick) + ":esc");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Coitus Interruptus..."), std::string::npos) << run.out;
-  const Line* end = run.Find("end", s.name);
-  ASSERT_TRUE(end) << s.name;
-  EXPECT_EQ(Num((*end)[2]) + Num((*end)[3]), 20) << "the frames before the key";
-  EXPECT_EQ(Num((*end)[4]), tick);
-  for (std::size_t i = GetParam() + 1; i < std::size(kScenes); i++)
-    EXPECT_FALSE(run.Find("scene", kScenes[i].name)) << kScenes[i].name << " after Esc";
-  EXPECT_EQ(run.trace.back(), (Line{"exit", "0"}));
+  const int tick = kScenes[GetParam()].start + 20;
+  ExpectEscEnds(Play("--keys " + std::to_string(tick) + ":esc"), kScenes, GetParam(), tick);
 }
 
 TEST_P(KeyInScene, OtherKeyEndsOnlyTheScene) {
   const SceneSpan& s = kScenes[GetParam()];
   const int tick = s.start + 20;
   const Outcome run = Play("--keys " + std::to_string(tick) + ":space");
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(run.out.find("Coitus"), std::string::npos);
-  const Line* end = run.Find("end", s.name);
-  ASSERT_TRUE(end) << s.name;
-  EXPECT_EQ(Num((*end)[2]) + Num((*end)[3]), 20);
-  EXPECT_EQ(Num((*end)[4]), tick);
-  if (GetParam() + 1 < static_cast<int>(std::size(kScenes))) {
-    const SceneSpan& next = kScenes[GetParam() + 1];
-    const Line* begin = run.Find("scene", next.name);
-    ASSERT_TRUE(begin) << next.name;
-    EXPECT_EQ(Num((*begin)[2]), tick) << next.name << " starts at once";
-    const Line* nextEnd = run.Find("end", next.name);
-    ASSERT_TRUE(nextEnd);
-    EXPECT_EQ(Num((*nextEnd)[2]), next.frames) << "the next scene runs in full, on time";
-  }
+  ExpectKeyEndsOnlyThePart(run, kScenes, GetParam(), tick);
   // The cut frames are never waited for: the show ends that much earlier.
   EXPECT_EQ(run.Waits(), 2511 - (s.frames - 20));
-  EXPECT_EQ(run.trace.back(), (Line{"exit", "0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScene, KeyInScene, ::testing::Range(0, 7),
