@@ -1,9 +1,168 @@
 // humppa: plays the show in a window with sound.
+#include <SDL.h>
+#include <unistd.h>
+#include <xmp.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "driver/entry.h"
 #include "platform/console.h"
 #include "platform/sdl/window.h"
 
-int main() {
-  StartWindowBackend();
+#ifndef HUMPPA_VERSION
+#define HUMPPA_VERSION "unknown"
+#endif
+
+namespace {
+
+// What the command line asks for. An option of the table below sets one field.
+struct Settings {
+  std::string data;  // empty: look for the data
+  std::string trace;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+// One option: its name, the name of its value (null for a flag), its line of help (a '\n'
+// starts a further line), and what it sets.
+struct Option {
+  const char* name;
+  const char* value;
+  const char* help;
+  void (*apply)(Settings& settings, const char* value);
+};
+
+const Option kOptions[] = {
+    {"--data", "DIR",
+     "the folder of the show's pictures and module (default:\n"
+     "the working directory when it holds them, else the data\n"
+     "folder the build made)",
+     [](Settings& s, const char* v) { s.data = v; }},
+    {"--fullscreen", nullptr, "start full screen", [](Settings& s, const char*) { s.fullscreen = true; }},
+    {"--trace", "FILE",
+     "one line per event, as humppa-run writes it, stamped with\n"
+     "the real ticks: present, wait, key, scene, end (with the\n"
+     "frames drawn and skipped), exit",
+     [](Settings& s, const char* v) { s.trace = v; }},
+    {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
+    {"--version", nullptr, "the program's version and the libraries it plays with",
+     [](Settings& s, const char*) { s.version = true; }},
+};
+
+const char kKeys[] =
+    "Keys:\n"
+    "  Esc                 during a picture scene: ends the show\n"
+    "  any other key       ends the running scene; at the end the show waits for\n"
+    "                      two keys\n"
+    "  F12 or Ctrl+F5      a screenshot, humppa-NNNN.png beside the program\n"
+    "  Alt+Enter or F11    full screen on and off\n"
+    "  Ctrl-C              quits at once, as does the window's close button\n";
+
+void PrintHelp() {
+  std::printf("usage: humppa [options]\nPlays the show in a window with sound.\n");
+  for (const Option& option : kOptions) {
+    std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    const char* line = option.help;
+    for (;;) {
+      const char* end = std::strchr(line, '\n');
+      const int length = end ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
+      std::printf("%-22s%.*s\n", left.c_str(), length, line);
+      if (!end) break;
+      left.clear();
+      line = end + 1;
+    }
+  }
+  std::fputs(kKeys, stdout);
+}
+
+void PrintVersion() {
+  SDL_version sdl;
+  SDL_GetVersion(&sdl);
+  std::printf("humppa %s\nlibxmp %s, SDL %d.%d.%d\n", HUMPPA_VERSION, xmp_version, sdl.major, sdl.minor, sdl.patch);
+}
+
+[[noreturn]] void Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "humppa: %s\n", message.c_str());
+  std::exit(status);
+}
+
+// Options as "--name value" or "--name=value".
+Settings Parse(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; i++) {
+    std::string name = argv[i];
+    const char* value = nullptr;
+    std::string inlineValue;
+    if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      inlineValue = name.substr(equals + 1);
+      name.resize(equals);
+      value = inlineValue.c_str();
+    }
+    if (name == "-h") name = "--help";
+    const Option* option = nullptr;
+    for (const Option& o : kOptions)
+      if (name == o.name) option = &o;
+    if (!option) Fail("unknown option " + std::string(argv[i]) + " (see --help)", 2);
+    if (option->value && !value) {
+      if (i + 1 >= argc) Fail(name + " needs a value (see --help)", 2);
+      value = argv[++i];
+    } else if (!option->value && value) {
+      Fail(name + " takes no value (see --help)", 2);
+    }
+    option->apply(settings, value);
+  }
+  return settings;
+}
+
+bool HoldsData(const std::string& folder) {
+  for (const char* file : {"humppa.xm", "PASKA.PCX"})
+    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
+  return true;
+}
+
+// Enters the folder the show reads its files from: the one given, else the working directory
+// when it holds the data, else the build's data folder. With none of them the show starts
+// where it is and says which file it misses.
+void EnterDataFolder(const std::string& given) {
+  if (!given.empty()) {
+    if (chdir(given.c_str()) != 0)
+      Fail("cannot use the data folder " + given + ": " + std::strerror(errno), 1);
+    return;
+  }
+  if (HoldsData(".")) return;
+#ifdef HUMPPA_BUILD_DATA
+  if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) return;
+#endif
+}
+
+// Output files are named relative to where the program was started, not to the data folder.
+std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Settings settings = Parse(argc, argv);
+  if (settings.help) {
+    PrintHelp();
+    return 0;
+  }
+  if (settings.version) {
+    PrintVersion();
+    return 0;
+  }
+  WindowOptions window;
+  window.fullscreen = settings.fullscreen;
+  window.tracePath = Absolute(settings.trace);
+  EnterDataFolder(settings.data);
+  StartWindowBackend(window);
   ExitProgram(show::main());
 }
