@@ -27,8 +27,8 @@ install_packages() {
 SHOW_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
   libfreetype-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev)
 # What the test suite uses besides: independent PCX readers, three module players, the
-# loudness meter, the window smoke test, the fuzzer's compiler and runtime.
-TEST_PACKAGES=(xvfb xauth x11-apps imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
+# loudness meter, the window smoke test (and its key presses), the fuzzer's compiler and runtime.
+TEST_PACKAGES=(xvfb xauth x11-apps xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
   clang libclang-rt-14-dev)
 
 build_show() {
