@@ -83,7 +83,8 @@ ends_with() {
 }
 press() {
   local window
-  window=$(xdotool search --name '^humppa$' | head -n1)
+  # The SDL window (class humppa), not the little window Allegro may open beside it.
+  window=$(xdotool search --classname '^humppa$' | head -n1)
   [ -n "$window" ] || fail "no window to press $1 in"
   xdotool windowfocus --sync "$window" key "$1"
 }
