@@ -368,11 +368,12 @@ void WindowBackend::Screenshot() {
     for (int i = 0; i < 320 * 200; i++) pixels[i] = colours[machine.frame[i]];
     written = WritePng(path, 320, 200, pixels.data());
   } else {
-    RenderScreen(machine, pixels_.data());
-    written = WritePng(path, 640, 480, ScaleNearest(pixels_.data(), 640, 480).data());
+    std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
+    RenderScreen(machine, pixels.data());
+    written = WritePng(path, 640, 480, ScaleNearest(pixels.data(), 640, 480).data());
   }
   if (written) {
-    std::fprintf(stderr, "humppa: screenshot %s\n", path.c_str());
+    std::fprintf(stderr, "humppa: screenshot written to %s\n", path.c_str());
   } else {
     std::remove(path.c_str());
     std::fprintf(stderr, "humppa: cannot write the screenshot %s\n", path.c_str());
