@@ -1,7 +1,5 @@
 // humppa: plays the show in a window with sound.
-#include <SDL.h>
 #include <unistd.h>
-#include <xmp.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "driver/entry.h"
+#include "driver/show.h"
 #include "platform/console.h"
+#include "platform/player.h"
 #include "platform/sdl/window.h"
 
 #ifndef HUMPPA_VERSION
@@ -81,9 +80,7 @@ void PrintHelp() {
 }
 
 void PrintVersion() {
-  SDL_version sdl;
-  SDL_GetVersion(&sdl);
-  std::printf("humppa %s\nlibxmp %s, SDL %d.%d.%d\n", HUMPPA_VERSION, xmp_version, sdl.major, sdl.minor, sdl.patch);
+  std::printf("humppa %s\nlibxmp %s, SDL %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion(), SdlVersion().c_str());
 }
 
 [[noreturn]] void Fail(const std::string& message, int status) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/entry.h"
+#include "driver/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/virtual/virtual.h"
@@ -50,6 +50,7 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBackend(&DefaultVirtualBackend());
   VirtualBackend::Options options;
   std::string data;
   for (int i = 1; i < argc; i++) {

@@ -1,20 +1,37 @@
 // The picture record: its constructors from rectangles, its destructor and the counters.
 #include "bitmap/bitmap.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "bitmap/pixels.h"
-#include "driver/fatal.h"
 
 std::int32_t BytesReserved = 0;
 std::int32_t LargestReserved = 0;
 
+void (*PixelsFailed)() = nullptr;
+void (*PictureMissing)(const char* tiedosto) = nullptr;
+
+// The picture cannot go on: the program's handler, which does not return, else a line of our own.
+[[noreturn]] static void OutOfPixels() {
+  if (PixelsFailed) PixelsFailed();
+  std::fputs("bitmap: no memory for a picture's pixels\n", stderr);
+  std::exit(1);
+}
+
+[[noreturn]] void FileMissing(const char* tiedosto) {
+  if (PictureMissing) PictureMissing(tiedosto);
+  std::fprintf(stderr, "bitmap: cannot open the picture file %s\n", tiedosto);
+  std::exit(1);
+}
+
 std::uint8_t* NewPixels(std::int64_t n) {
-  if (n < 0 || n > kMostPixels) StopOutOfMemory();
+  if (n < 0 || n > kMostPixels) OutOfPixels();
   // At least one byte, so that an empty rectangle still owns an array to release.
   auto* pixels = new (std::nothrow) std::uint8_t[n > 0 ? n : 1];
-  if (!pixels) StopOutOfMemory();
+  if (!pixels) OutOfPixels();
   return pixels;
 }
 

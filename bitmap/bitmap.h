@@ -16,6 +16,13 @@ extern std::int32_t LargestReserved;
 // had run out (a 12-byte file can ask for 65536 x 65536 pixels).
 constexpr std::int64_t kMostPixels = 64 * 1024 * 1024;
 
+// Where a picture reports that it cannot go on: its pixel array cannot be had, or its file
+// cannot be opened. They are called at the point of failure and do not return. The program
+// sets them (the show's driver to its fatal stops, UseFatalStops in driver/fatal.h); unset,
+// the picture layer writes one line on standard error and exits with status 1.
+extern void (*PixelsFailed)();
+extern void (*PictureMissing)(const char* tiedosto);
+
 class Bitmap {
 public:
   std::uint8_t* buf = nullptr;    // w x h pixels, row-major, no gaps; null in an empty picture
@@ -30,7 +37,7 @@ public:
   // The same rectangle of another picture, with its width as the row stride.
   Bitmap(int x1, int y1, int x2, int y2, const Bitmap* lahde);
   // Loads a picture file (pcx.cpp): filetype 0 is PCX, anything else the bare run-length
-  // file. A file that cannot be opened stops the program with the missing-file message.
+  // file. A file that cannot be opened is reported through PictureMissing.
   Bitmap(const char* tiedosto, int filetype);
   ~Bitmap();
 

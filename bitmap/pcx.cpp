@@ -5,7 +5,6 @@
 
 #include "bitmap/bitmap.h"
 #include "bitmap/pixels.h"
-#include "driver/fatal.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ int Word(ByteReader& in) {
 Bitmap::Bitmap(const char* tiedosto, int filetype) {
   bufs = nullptr;
   std::FILE* f = std::fopen(tiedosto, "rb");
-  if (!f) StopMissingFile(tiedosto);
+  if (!f) FileMissing(tiedosto);
   auto in = std::make_unique<ByteReader>(f);
   if (filetype == 0) in->Seek(8);
   w = Word(*in) + 1;

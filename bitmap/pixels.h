@@ -4,8 +4,10 @@
 #include <cstdint>
 
 // A new, uncounted array of n bytes; out of memory, a negative n or more than kMostPixels
-// stops the program with "Musti kusee!".
+// is reported through PixelsFailed and does not return.
 std::uint8_t* NewPixels(std::int64_t n);
+// A picture file cannot be opened: reported through PictureMissing; does not return.
+[[noreturn]] void FileMissing(const char* tiedosto);
 // Counts n more bytes in BytesReserved (a negative n gives them back).
 void CountPixels(std::int64_t n);
 // Raises LargestReserved to BytesReserved.

@@ -1,25 +1,16 @@
-// The show's entry: the tables, the start-up, the scene sequence, the end; Nappi and friends.
+// The show's shared tables and the key check of the scenes: BuildTables, Nappi and friends.
 #include "driver/entry.h"
 
 #include <cmath>
-#include <cstring>
 
-#include "bitmap/bitmap.h"
 #include "driver/assets.h"
 #include "driver/music.h"
-#include "driver/screen.h"
-#include "driver/timer.h"
-#include "platform/allegro.h"
 #include "platform/console.h"
 #include "platform/random.h"
 #include "platform/vga.h"
-#include "scenes/scenes.h"
-#include "scenes/tunnel.h"
 
 int Sin[1024];
 int nk[30];
-// The start picture: from its load until just before the first scene.
-Bitmap* paska = nullptr;
 
 void BuildTables() {
   for (int i = 0; i < 30; i++) nk[i] = (NextRandom() % 160) * 320;
@@ -45,39 +36,3 @@ void Nappi() {
 int GetKey() { return BiosReadKey(); }
 
 std::int32_t random(std::int32_t i) { return NextRandom() % i; }
-
-namespace show {
-
-int main() {
-  BuildTables();
-  StartAllegro();
-  SoitaNeAanetSillaMidaksella();
-  InitTimer(24);
-  WaitOne();
-  tunn();
-  paska = new Bitmap("PASKA.PCX", 0);
-  alkuload();
-  std::memset(puskuri, 0, 64000);
-  paska->Ruudulle(0, 0, puskuri, -1);
-  FullPuskuri();
-  for (int i = 0; i < 50; i++) WaitOne();
-  delete paska;
-  alasiivu->Ruudulle(0, 160, puskuri, -1);
-  FullPuskuri();
-  AlkuKuvat();
-  FaijanMatka();
-  Eleet();
-  LehmaEfu();
-  KoneEfu();
-  PlasmaEfu();
-  EndCredit();
-  EnaaEiSoitellaEdesMidaksella();
-  ReadChar();
-  ReadChar();
-  deletememory();
-  SetVideoMode(MODE_TEXT);
-  ClearScreen();
-  return 0;
-}
-
-}  // namespace show

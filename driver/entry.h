@@ -1,4 +1,4 @@
-// The entry of the show, its shared tables and the key check of the scenes.
+// The show's shared tables and the key check of the scenes (the sequence is driver/show.h).
 #pragma once
 #include <cstdint>
 
@@ -6,11 +6,6 @@
 extern int Sin[1024];
 // 30 random row offsets into the frame buffer, rows 0 to 159.
 extern int nk[30];
-
-namespace show {
-// Runs the whole show once; returns 0 at the normal end. Every other end exits.
-int main();
-}
 
 // Fills nk (30 draws) and Sin; the first step of main.
 void BuildTables();

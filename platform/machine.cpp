@@ -13,7 +13,6 @@
 #include "platform/render.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
-#include "platform/virtual/virtual.h"
 
 Machine machine;
 
@@ -34,7 +33,11 @@ void Machine::PushKey(std::uint16_t word) {
 static Backend* backend = nullptr;
 
 Backend& CurrentBackend() {
-  if (!backend) backend = &DefaultVirtualBackend();
+  if (!backend) {
+    // A program that forgot UseBackend: say so rather than follow a null pointer.
+    std::fputs("no platform backend chosen: the program must call UseBackend first\n", stderr);
+    std::_Exit(2);
+  }
   return *backend;
 }
 

@@ -60,7 +60,8 @@ public:
   virtual void TraceLine(const char* line) { (void)line; }
 };
 
-// The backend in use. The virtual backend is the default, so a test that calls the show's
-// functions runs on simulated time without any set-up.
+// The backend in use, chosen by the program (app/humppa.cpp the window, app/humppa_run.cpp
+// and the tests the virtual machine). With none chosen, one line on standard error and
+// exit status 2.
 Backend& CurrentBackend();
 void UseBackend(Backend* backend);

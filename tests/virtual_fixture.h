@@ -17,7 +17,7 @@ protected:
     timer = 0;
     ResetRandom();
   }
-  void TearDown() override { UseBackend(nullptr); }
+  void TearDown() override { UseBackend(&DefaultVirtualBackend()); }
 
   // Simulated time units of one tick of the show's 24 Hz.
   static constexpr std::int64_t kTick = VirtualBackend::kUnitsPerSecond / 24;

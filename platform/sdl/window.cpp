@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/allegro.h"
+#include "platform/sdl/allegro.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -502,4 +502,10 @@ void StartWindowBackend(const WindowOptions& options) {
   static WindowBackend backend;
   if (!backend.Open(options)) std::exit(1);
   UseBackend(&backend);
+}
+
+std::string SdlVersion() {
+  SDL_version v;
+  SDL_GetVersion(&v);
+  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }

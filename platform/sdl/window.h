@@ -11,3 +11,6 @@ struct WindowOptions {
 // makes them the platform of the show. Ctrl-C and the close button end the program. A window
 // or trace file that cannot be opened ends the program with a line on standard error.
 void StartWindowBackend(const WindowOptions& options);
+
+// The version of SDL the window runs on, "2.26.5"; needs no window.
+std::string SdlVersion();

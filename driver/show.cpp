@@ -1,0 +1,58 @@
+// The show's sequence: the start-up, the scenes in their order, the end. The top of the
+// driver: it alone calls the scenes.
+#include "driver/show.h"
+
+#include <cstring>
+
+#include "bitmap/bitmap.h"
+#include "driver/assets.h"
+#include "driver/entry.h"
+#include "driver/fatal.h"
+#include "driver/music.h"
+#include "driver/screen.h"
+#include "driver/timer.h"
+#include "platform/allegro.h"
+#include "platform/console.h"
+#include "platform/vga.h"
+#include "scenes/scenes.h"
+#include "scenes/tunnel.h"
+
+// The start picture: from its load until just before the first scene.
+Bitmap* paska = nullptr;
+
+namespace show {
+
+int main() {
+  UseFatalStops();
+  BuildTables();
+  StartAllegro();
+  SoitaNeAanetSillaMidaksella();
+  InitTimer(24);
+  WaitOne();
+  tunn();
+  paska = new Bitmap("PASKA.PCX", 0);
+  alkuload();
+  std::memset(puskuri, 0, 64000);
+  paska->Ruudulle(0, 0, puskuri, -1);
+  FullPuskuri();
+  for (int i = 0; i < 50; i++) WaitOne();
+  delete paska;
+  alasiivu->Ruudulle(0, 160, puskuri, -1);
+  FullPuskuri();
+  AlkuKuvat();
+  FaijanMatka();
+  Eleet();
+  LehmaEfu();
+  KoneEfu();
+  PlasmaEfu();
+  EndCredit();
+  EnaaEiSoitellaEdesMidaksella();
+  ReadChar();
+  ReadChar();
+  deletememory();
+  SetVideoMode(MODE_TEXT);
+  ClearScreen();
+  return 0;
+}
+
+}  // namespace show
