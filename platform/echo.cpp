@@ -112,6 +112,11 @@ void StartWriter() {
 
 void Echo(const char* data, std::size_t size) {
   if (!size) return;
+#ifdef __EMSCRIPTEN__
+  // The page's standard output is the browser's console, which never waits.
+  std::fwrite(data, 1, size, stdout);
+  return;
+#endif
   EchoQueue& q = Queue();
   std::lock_guard lock(q.mutex);
   if (!q.writing && q.pending.empty() && StandardOutputWaitsNever()) {

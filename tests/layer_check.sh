@@ -23,10 +23,13 @@ status=0
 cases=(
   'bitmap/pcx.cpp|driver/fatal.h|layer bitmap may not use driver'
   'raster/line.cpp|scenes/frame.h|layer raster may not use scenes'
+  'engine3d/render.cpp|platform/vga.h|layer engine3d may not use platform'
+  'engine3d/engine3d.h|driver/screen.h|layer engine3d may not use driver'
   'scenes/cow.cpp|driver/show.h|layer scenes may not use show'
   'driver/assets.cpp|scenes/scenes.h|layer driver may not use scenes'
   'platform/machine.cpp|platform/virtual/virtual.h|layer platform may not use platform_virtual'
   'platform/sdl/window.h|platform/virtual/virtual.h|layer platform_sdl may not use platform_virtual'
+  'platform/web/page.cpp|platform/sdl/window.h|layer platform_web may not use platform_sdl'
   'bitmap/bitmap.h|nowhere/file.h|not a layer of tools/layers.txt'
 )
 for c in "${cases[@]}"; do

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The picture and rasterizer tests again in a debug build with AddressSanitizer and UBSan,
+# The picture, rasterizer and 3D engine tests again in a debug build with AddressSanitizer and UBSan,
 # where the callers' contracts are checked: a write outside a buffer or a read outside a
 # texture must be caught there. The build goes to BUILD/sanitized.
 # Usage: sanitized.sh BUILD_DIR
@@ -18,4 +18,4 @@ if ! cmake --build "$out" --target humppa_tests -j "$(nproc)" >"$out.build.log" 
   exit 1
 fi
 cd "$out" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*'
+  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Engine3d*:Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*'

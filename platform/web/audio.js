@@ -1,0 +1,53 @@
+// The page's audio worklet: plays the chunks of 16-bit stereo frames the show mixes (in
+// order, silence when none is there) and reports how many frames it has played in all,
+// the clock the show's tick is counted from.
+class HumppaAudio extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.queue = [];
+    this.offset = 0;  // frames of queue[0] already played
+    this.played = 0;
+    this.reported = 0;
+    this.port.onmessage = (e) => {
+      if (e.data === 'flush') {
+        for (const chunk of this.queue) this.played += chunk.length / 2;
+        this.played -= this.offset;
+        this.queue = [];
+        this.offset = 0;
+        this.report();
+      } else {
+        this.queue.push(e.data);
+      }
+    };
+  }
+
+  report() {
+    this.reported = this.played;
+    this.port.postMessage(this.played);
+  }
+
+  process(inputs, outputs) {
+    const left = outputs[0][0], right = outputs[0][1] || left;
+    let i = 0;
+    while (i < left.length && this.queue.length) {
+      const chunk = this.queue[0];
+      const frames = Math.min(left.length - i, chunk.length / 2 - this.offset);
+      for (let k = 0, at = 2 * this.offset; k < frames; k++, at += 2) {
+        left[i + k] = chunk[at] / 32768;
+        right[i + k] = chunk[at + 1] / 32768;
+      }
+      i += frames;
+      this.offset += frames;
+      this.played += frames;
+      if (2 * this.offset >= chunk.length) {
+        this.queue.shift();
+        this.offset = 0;
+      }
+    }
+    // Every 256 frames (5.3 ms): the tick's jitter stays well under a quarter tick.
+    if (this.played - this.reported >= 256) this.report();
+    return true;
+  }
+}
+
+registerProcessor('humppa-audio', HumppaAudio);

@@ -1,0 +1,117 @@
+// The canvas, the keys, the waits and the page's notices, over emscripten's HTML5 interface
+// and the functions of library.js.
+#include "platform/web/page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/vga.h"
+
+extern "C" {
+// library.js
+void humppa_page_present(const void* rgba, int width, int height);
+void humppa_page_wait(int ms);
+void humppa_page_wake();
+void humppa_page_wait_frame();
+void humppa_page_toggle_fullscreen();
+void humppa_page_line(const char* line);
+void humppa_page_exit(int status);
+}
+
+namespace {
+
+// 0xRRGGBB as the bytes R, G, B, 255 of the canvas's image data.
+std::uint32_t Rgba(std::uint32_t c) { return (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 | 0xFF000000u; }
+
+std::vector<std::uint32_t> rendered(kScreenWidth * kScreenHeight), rgba(kScreenWidth * kScreenHeight);
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+  const bool enter = std::strcmp(e->key, "Enter") == 0;
+  // F11 and Alt+Enter belong to the page, never to the show.
+  if (std::strcmp(e->key, "F11") == 0 || (enter && e->altKey)) {
+    if (!e->repeat) humppa_page_toggle_fullscreen();
+    return EM_TRUE;
+  }
+  const std::uint16_t word = KeyWordOfDomKey(e->key, e->code, e->shiftKey);
+  if (!word) return EM_FALSE;
+  machine.PushKey(word);
+  WakePage();
+  // The browser keeps its own shortcuts (Ctrl+R, Ctrl+W, ...); the show still gets the key.
+  return !(e->ctrlKey || e->metaKey || e->altKey);
+}
+
+}  // namespace
+
+void ShowOnCanvas(const Machine& m) {
+  if (m.mode == MODE_13H) {
+    std::uint32_t colours[256];
+    DacColours(m, colours);
+    for (auto& c : colours) c = Rgba(c);
+    for (int i = 0; i < 64000; i++) rgba[i] = colours[m.frame[i]];
+    humppa_page_present(rgba.data(), 320, 200);
+  } else {
+    RenderScreen(m, rendered.data());
+    for (int i = 0; i < kScreenWidth * kScreenHeight; i++) rgba[i] = Rgba(rendered[i]);
+    humppa_page_present(rgba.data(), kScreenWidth, kScreenHeight);
+  }
+}
+
+static double waited = 0;
+
+void WaitInPage(int ms) {
+  const double begin = emscripten_get_now();
+  humppa_page_wait(ms);
+  waited += emscripten_get_now() - begin;
+}
+
+void WakePage() { humppa_page_wake(); }
+
+void WaitForRefresh() {
+  const double begin = emscripten_get_now();
+  humppa_page_wait_frame();
+  waited += emscripten_get_now() - begin;
+}
+
+double PageWaitedMs() {
+  const double ms = waited;
+  waited = 0;
+  return ms;
+}
+
+double PageNow() { return emscripten_get_now(); }
+
+std::uint16_t KeyWordOfDomKey(const char* key, const char* code, bool shift) {
+  const std::size_t length = std::strlen(key);
+  if (length == 1) {
+    const char c = key[0];
+    // The key's character as the layout and Shift or Caps Lock made it, as the window's
+    // letters; digits unshifted, as the window's key codes are.
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return KeyWordOfChar(c);
+    if (c == ' ') return KeyWordOfName("space");
+    if (shift && std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && !code[6])
+      return KeyWordOfChar(code[5]);
+    return 0;
+  }
+  static const struct { const char* dom; const char* name; } named[] = {
+      {"Escape", "esc"}, {"Enter", "enter"}, {"Tab", "tab"}, {"Backspace", "backspace"}, {"ArrowUp", "up"},
+      {"ArrowDown", "down"}, {"ArrowLeft", "left"}, {"ArrowRight", "right"}, {"Home", "home"}, {"End", "end"},
+      {"PageUp", "pageup"}, {"PageDown", "pagedown"}, {"Insert", "insert"}, {"Delete", "delete"},
+      {"F1", "f1"}, {"F2", "f2"}, {"F3", "f3"}, {"F4", "f4"}, {"F5", "f5"}, {"F6", "f6"}, {"F7", "f7"},
+      {"F8", "f8"}, {"F9", "f9"}, {"F10", "f10"}, {"F12", "f12"}};
+  for (const auto& n : named)
+    if (std::strcmp(key, n.dom) == 0) return KeyWordOfName(n.name);
+  return 0;
+}
+
+void ListenToKeys() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
+}
+
+void PublishLine(const std::string& line) { humppa_page_line(line.c_str()); }
+void PublishExit(int status) { humppa_page_exit(status); }

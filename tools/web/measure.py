@@ -1,0 +1,147 @@
+"""Measures the web page by hand (figures for people, never asserted by a test):
+frame cost of the scenes in the page against the same program native, time from load to
+the first frame, the page's size compressed, and the CPU the browser uses while it plays.
+
+Usage (Debian's python3, for selenium): /usr/bin/python3 tools/web/measure.py [BUILD [WEB]]
+(defaults build and build-web). Takes about a minute.
+"""
+import functools
+import gzip
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+WEB = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else 'build-web')
+PAGE = os.path.join(WEB, 'page')
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm'}
+
+    def log_message(self, *args):
+        pass
+
+
+def browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile]:
+        options.add_argument(flag)
+    if os.getuid() == 0:
+        options.add_argument('--no-sandbox')
+    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    driver.set_window_size(1000, 800)
+    return driver
+
+
+def until(driver, script, seconds=120):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = driver.execute_script(script)
+        if value:
+            return value
+        time.sleep(0.02)
+    raise SystemExit('measure.py: timed out waiting for ' + script)
+
+
+def cpu_seconds(profile):
+    """User and system CPU of every process of the browser started with this profile."""
+    total = 0
+    tick = os.sysconf('SC_CLK_TCK')
+    for pid in os.listdir('/proc'):
+        if not pid.isdigit():
+            continue
+        try:
+            with open('/proc/%s/cmdline' % pid, 'rb') as f:
+                if profile.encode() not in f.read():
+                    continue
+            with open('/proc/%s/stat' % pid) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / tick
+        except OSError:
+            continue
+    return total
+
+
+def scene_costs(lines):
+    return {w[0]: float(w[1]) for w in (line.split() for line in lines) if len(w) == 2}
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=PAGE))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
+
+    native = scene_costs(subprocess.run([os.path.join(BUILD, 'bench/frames/humppa_frame_cost'),
+                                         os.path.join(BUILD, 'data')], check=True, capture_output=True,
+                                        text=True).stdout.splitlines())
+
+    print('size, gzip -9 (as a server would send it):')
+    total = raw = 0
+    for name in ['index.html', 'audio.js', 'humppa.js', 'humppa.wasm', 'humppa.data']:
+        with open(os.path.join(PAGE, name), 'rb') as f:
+            data = f.read()
+        packed = len(gzip.compress(data, 9))
+        raw += len(data)
+        total += packed
+        print('  %-12s %9d bytes, %9d compressed' % (name, len(data), packed))
+    print('  %-12s %9d bytes, %9d compressed' % ('all', raw, total))
+
+    with tempfile.TemporaryDirectory() as profile:
+        driver = browser(profile)
+        try:
+            driver.get(base + 'frames.html')
+            page = scene_costs(until(driver, 'return frameCost.includes("done") && frameCost'))
+            driver.get(base + 'frames.html?page')
+            paced = scene_costs(until(driver, 'return frameCost.includes("done") && frameCost'))
+            print('frame cost, microseconds per frame (best of 3 whole scenes):')
+            print('  %-12s %8s %8s %6s %14s' % ('scene', 'native', 'page', 'ratio', 'page+canvas'))
+            for scene, us in native.items():
+                print('  %-12s %8.1f %8.1f %5.2fx %9.1f %4.2fx' % (scene, us, page[scene], page[scene] / us,
+                                                                  paced[scene], paced[scene] / us))
+
+            # Load to first frame, each with a fresh cache: the deterministic mode starts at
+            # once; the real page waits for its click, so its figure is the load to the
+            # button plus the click to the first frame.
+            firsts, readies, clicks = [], [], []
+            for _ in range(3):
+                driver.execute_cdp_cmd('Network.clearBrowserCache', {})
+                driver.get(base + 'index.html?clock=virtual&speed=1')
+                firsts.append(until(driver, 'return humppa.firstFrame'))
+                driver.execute_cdp_cmd('Network.clearBrowserCache', {})
+                driver.get(base + 'index.html')
+                readies.append(until(driver, 'return humppa.ready'))
+                driver.find_element(By.ID, 'start').click()
+                until(driver, 'return humppa.firstFrame')
+                clicks.append(driver.execute_script('return humppa.firstFrame - humppa.started'))
+            print('load to first frame (ms, fresh cache, three loads): deterministic %s; real page: load to '
+                  'its button %s, click to first frame %s' % (
+                      ', '.join('%.0f' % t for t in firsts), ', '.join('%.0f' % t for t in readies),
+                      ', '.join('%.0f' % t for t in clicks)))
+
+            # CPU while the real page plays (the last load above): 20 s of wall time.
+            time.sleep(5)
+            sound = driver.execute_script('return humppa.sound')
+            cpu0, wall0 = cpu_seconds(profile), time.time()
+            time.sleep(20)
+            cpu1, wall1 = cpu_seconds(profile), time.time()
+            print('CPU while the page plays (sound %s): %.0f%% of one core (all of the browser\'s processes, '
+                  '%.1f s CPU over %.1f s)' % (sound, 100 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0,
+                                              wall1 - wall0))
+        finally:
+            driver.quit()
+            server.shutdown()
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,61 @@
+"""Takes the README's picture of the page: docs/web-page.png, the page in headless Chromium
+in its deterministic mode at the cow (tick 1400), reduced to 128 colours to stay small.
+
+Usage (Debian's python3, for selenium and PIL): /usr/bin/python3 tools/web/screenshot.py [WEB]
+(default build-web)."""
+import functools
+import http.server
+import io
+import os
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PAGE = os.path.join(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web'), 'page')
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=PAGE))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    with tempfile.TemporaryDirectory() as profile:
+        options = webdriver.ChromeOptions()
+        options.binary_location = '/usr/bin/chromium'
+        for flag in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--user-data-dir=' + profile]:
+            options.add_argument(flag)
+        if os.getuid() == 0:
+            options.add_argument('--no-sandbox')
+        driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        try:
+            driver.set_window_size(720, 600)
+            width, height = driver.execute_script('return [innerWidth, innerHeight]')
+            driver.set_window_size(720 + 720 - width, 600 + 600 - height)
+            driver.get('http://127.0.0.1:%d/index.html?clock=virtual&speed=1' % server.server_address[1])
+            end = time.time() + 120
+            while not driver.execute_script('return humppa.trace.some(l => l.startsWith("wait 1400 "))'):
+                if time.time() > end:
+                    raise SystemExit('screenshot.py: the page did not reach tick 1400')
+                time.sleep(0.01)
+            time.sleep(0.05)
+            shot = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert('RGB')
+        finally:
+            driver.quit()
+            server.shutdown()
+    out = os.path.join(ROOT, 'docs', 'web-page.png')
+    shot.quantize(128).save(out, optimize=True)
+    print('%s: %dx%d, %d bytes' % (out, shot.width, shot.height, os.path.getsize(out)))
+
+
+if __name__ == '__main__':
+    main()
