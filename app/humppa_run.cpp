@@ -2,6 +2,8 @@
 // scripted keys, a simulated frame cost, an event trace, screen captures and a sound file.
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +27,77 @@ const char kUsage[] =
     "  --trace FILE        one line per event: wait, present, text, mode, key, scene, end, exit\n"
     "  --png TICK:FILE     the screen at that tick as a PNG picture (may be repeated)\n"
     "  --wav FILE          the sound of the whole run, 48000 Hz 16-bit stereo\n"
-    "  --video FILE        a video of the whole run with its sound, one frame per display\n"
-    "                      refresh (70 a second), encoded by ffmpeg (mp4, mkv, ...)\n"
+    "  --video FILE        a video of the whole run with its sound, the container chosen by\n"
+    "                      the name (.mp4, .mkv, ...): at every display refresh (70 a second)\n"
+    "                      it shows exactly what the screen showed; only changed pictures\n"
+    "                      are stored, the others are held by their timestamps\n"
+    "  --codec NAME        the video's picture codec (* the default):\n"
+    "%s"
+    "  --scale N           video pictures of 320N x 240N pixels, nearest neighbour, in the\n"
+    "                      4:3 shape the screen had (a 320 x 200 pixel is 1.2 times as tall\n"
+    "                      as wide); N from 1 to %d, default 2 (640 x 480, as the window);\n"
+    "                      at 1 the text screens lose every other pixel column\n"
     "  --help              this text\n"
-    "Key reads with no scripted key left get a space one simulated second later.\n";
+    "Key reads with no scripted key left get a space one simulated second later.\n"
+    "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
+    "the end how long the show was and how much faster than real time it was recorded.\n"
+    "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
+    "Exit status: the show's (0, or 1 for its own stops); 2 bad options or an output that\n"
+    "cannot be made; 3 a show that does not end; 4 an output that failed during the run;\n"
+    "130 a recording ended by Ctrl-C (or SIGTERM).\n";
+
+volatile std::sig_atomic_t interrupted = 0;
+void Interrupt(int) { interrupted = 1; }
+
+// An uninterrupted show, from the start to the end of its last key read (for the percent).
+constexpr double kShowSeconds = 106.6;
+
+// The capture's progress on a terminal and its closing figures.
+class Progress {
+public:
+  explicit Progress(bool terminal) : terminal_(terminal), start_(Clock::now()), shown_(start_) {}
+
+  void Refresh(VirtualBackend& b) {
+    if (!terminal_ || b.Refreshes() % 7) return;
+    const auto now = Clock::now();
+    if (now - shown_ < std::chrono::milliseconds(250)) return;
+    shown_ = now;
+    // After the show's own text the line starts anew below it: nothing it printed is lost.
+    std::fflush(stdout);
+    std::fputs(printed_ ? "\n" : "\r", stderr);
+    printed_ = false;
+    showing_ = true;
+    const double real = Seconds(now), shown = Simulated(b);
+    const double speed = shown / real;
+    const double left = std::max(0.0, kShowSeconds - shown) / std::max(speed, 1e-6);
+    std::fprintf(stderr, "%-12s tick %5d  %3d%%  %5.0f frames/s  %3.0f s left ", b.Scene().c_str(), b.Ticks(),
+                 static_cast<int>(std::min(99.0, 100 * shown / kShowSeconds)), b.Refreshes() / real, left);
+    std::fflush(stderr);
+  }
+
+  // The show wrote to standard output, on the same terminal perhaps.
+  void Printed() { printed_ = showing_; }
+
+  void End(const VirtualBackend& b) {
+    const double real = Seconds(Clock::now()), shown = Simulated(b);
+    std::fflush(stdout);
+    if (terminal_ && showing_) std::fputs(printed_ ? "\n" : "\r\033[K", stderr);
+    std::fprintf(stderr, "recorded %.1f s of the show in %.1f s: %.1f times faster than real time\n", shown, real,
+                 shown / std::max(real, 1e-6));
+  }
+
+private:
+  using Clock = std::chrono::steady_clock;
+  double Seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - start_).count(); }
+  static double Simulated(const VirtualBackend& b) {
+    return static_cast<double>(b.Now()) / VirtualBackend::kUnitsPerSecond;
+  }
+
+  bool terminal_;
+  bool showing_ = false;  // a progress line is on the terminal
+  bool printed_ = false;  // and the show printed after it
+  Clock::time_point start_, shown_;
+};
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "humppa-run: %s (see --help)\n", message.c_str());
@@ -51,6 +120,9 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
 
 int main(int argc, char** argv) {
   UseBackend(&DefaultVirtualBackend());
+  // A file grown past the size limit fails its write (and gets our message) instead of
+  // killing the runner.
+  std::signal(SIGXFSZ, SIG_IGN);
   VirtualBackend::Options options;
   std::string data;
   for (int i = 1; i < argc; i++) {
@@ -60,7 +132,11 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::string codecs;
+      for (int c = 0; c < kVideoCodecCount; c++)
+        codecs += "                      " + (std::string(kVideoCodecs[c].name) + (c == 0 ? "*" : "") + "        ").substr(0, 9) +
+                  kVideoCodecs[c].what + "\n";
+      std::printf(kUsage, codecs.c_str(), kMaxVideoScale);
       return 0;
     } else if (arg == "--data") {
       data = value();
@@ -95,6 +171,16 @@ int main(int argc, char** argv) {
       options.wavPath = value();
     } else if (arg == "--video") {
       options.videoPath = value();
+    } else if (arg == "--codec") {
+      options.videoCodec = value();
+      if (!IsVideoCodec(options.videoCodec)) Fail("unknown codec " + options.videoCodec);
+    } else if (arg == "--scale") {
+      const std::string v = value();
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (end == v.c_str() || *end || n < 1 || n > kMaxVideoScale)
+        Fail("bad scale " + v + ", expected 1 to " + std::to_string(kMaxVideoScale));
+      options.videoScale = static_cast<int>(n);
     } else {
       Fail("unknown option " + arg);
     }
@@ -110,7 +196,22 @@ int main(int argc, char** argv) {
   absolute(options.wavPath);
   absolute(options.videoPath);
   for (auto& png : options.pngs) absolute(png.second);
-  if (!DefaultVirtualBackend().Configure(options)) return 2;
+  VirtualBackend& backend = DefaultVirtualBackend();
+  if (!options.videoPath.empty() || !options.wavPath.empty()) {
+    // Ctrl-C ends a recording at the next refresh with its files complete.
+    std::signal(SIGINT, Interrupt);
+    std::signal(SIGTERM, Interrupt);
+    options.stop = &interrupted;
+    static Progress progress(isatty(2));
+    options.report = [&backend](VirtualBackend::Options::Report what) {
+      switch (what) {
+        case VirtualBackend::Options::Report::kRefresh: progress.Refresh(backend); break;
+        case VirtualBackend::Options::Report::kPrinted: progress.Printed(); break;
+        case VirtualBackend::Options::Report::kEnd: progress.End(backend); break;
+      }
+    };
+  }
+  if (!backend.Configure(options)) return 2;
   if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
   ExitProgram(show::main());
 }

@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/machine.h"
 #include "platform/vga.h"
@@ -38,31 +40,30 @@ const std::uint16_t kHigh[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,};
 
-void RenderText(const Machine& m, std::uint32_t* pixels) {
+// Text cells as indices 0..15 of the text colours.
+void RenderText(const Machine& m, std::uint8_t* pixels) {
   const int cellh = m.rows == 50 ? 8 : 16;
   const unsigned char* font = m.rows == 50 ? kFont8x8 : kFont8x16;
   for (int row = 0; row < m.rows; row++)
     for (int col = 0; col < 80; col++) {
       const std::uint8_t ch = m.text[2 * (row * 80 + col)];
       const std::uint8_t attr = m.text[2 * (row * 80 + col) + 1];
-      const std::uint32_t fg = kTextColours[attr & 15], bg = kTextColours[attr >> 4];
+      const std::uint8_t fg = attr & 15, bg = attr >> 4;
       for (int y = 0; y < cellh; y++) {
         const unsigned bits = font[ch * cellh + y];
-        std::uint32_t* out = pixels + (row * cellh + y) * kScreenWidth + col * 8;
+        std::uint8_t* out = pixels + (row * cellh + y) * kScreenWidth + col * 8;
         for (int x = 0; x < 8; x++) out[x] = (bits & (0x80 >> x)) ? fg : bg;
       }
     }
 }
 
-void RenderGraphics(const Machine& m, std::uint32_t* pixels) {
-  std::uint32_t colours[256];
-  DacColours(m, colours);
-  for (int y = 0; y < 200; y++)
-    for (int x = 0; x < 320; x++) {
-      const std::uint32_t c = colours[m.frame[y * 320 + x]];
-      std::uint32_t* out = pixels + 2 * y * kScreenWidth + 2 * x;
-      out[0] = out[1] = out[kScreenWidth] = out[kScreenWidth + 1] = c;
-    }
+void RenderGraphics(const Machine& m, std::uint8_t* pixels) {
+  for (int y = 0; y < 200; y++) {
+    const std::uint8_t* in = m.frame + y * 320;
+    std::uint8_t* out = pixels + 2 * y * kScreenWidth;
+    for (int x = 0; x < 320; x++) out[2 * x] = out[2 * x + 1] = in[x];
+    std::memcpy(out + kScreenWidth, out, kScreenWidth);
+  }
 }
 
 }  // namespace
@@ -73,11 +74,22 @@ void DacColours(const Machine& m, std::uint32_t* colours) {
     colours[i] = full(m.dac[3 * i]) << 16 | full(m.dac[3 * i + 1]) << 8 | full(m.dac[3 * i + 2]);
 }
 
-void RenderScreen(const Machine& m, std::uint32_t* pixels) {
-  if (m.mode == MODE_13H)
+void RenderIndexed(const Machine& m, std::uint8_t* pixels, std::uint32_t* colours) {
+  if (m.mode == MODE_13H) {
     RenderGraphics(m, pixels);
-  else
+    DacColours(m, colours);
+  } else {
     RenderText(m, pixels);
+    std::copy(kTextColours, kTextColours + 16, colours);
+    std::fill(colours + 16, colours + 256, 0);
+  }
+}
+
+void RenderScreen(const Machine& m, std::uint32_t* pixels) {
+  thread_local std::uint8_t indices[kScreenWidth * kScreenHeight];
+  std::uint32_t colours[256];
+  RenderIndexed(m, indices, colours);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; i++) pixels[i] = colours[indices[i]];
 }
 
 std::vector<std::uint32_t> ScaleNearest(const std::uint32_t* pixels, int w, int h) {

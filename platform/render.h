@@ -14,6 +14,11 @@ constexpr int kScreenHeight = 400;
 // The 256 colours of the DAC as 0xRRGGBB, 6-bit components shown with full range (63 is 255).
 void DacColours(const Machine& m, std::uint32_t* colours);
 
+// Renders the machine's screen as 640 x 400 palette indices and the 256 colours 0xRRGGBB they
+// stand for (the DAC in mode 13h, the 16 text colours in the text modes). The recorder
+// converts and scales from these, once per changed picture.
+void RenderIndexed(const Machine& m, std::uint8_t* pixels, std::uint32_t* colours);
+
 // Renders the machine's screen as 640 x 400 pixels 0xRRGGBB.
 void RenderScreen(const Machine& m, std::uint32_t* pixels);
 

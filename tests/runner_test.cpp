@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -58,7 +59,8 @@ TEST(Runner, RejectsBadOptionsWithOneLine) {
 TEST(Runner, HelpNamesEveryOption) {
   const CommandResult run = RunCommand(kRunner + " --help");
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--data", "--keys", "--frame-cost", "--trace", "--png", "--wav"})
+  for (const char* option :
+       {"--data", "--keys", "--frame-cost", "--trace", "--png", "--wav", "--video", "--codec", "--scale", "h264rgb"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -128,9 +130,13 @@ TEST(Runner, RecordsAVideoWithSound) {
   if (RunCommand("command -v ffmpeg ffprobe").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
   const std::string video = ::testing::TempDir() + "short run.mp4";  // a space in the name
   std::remove(video.c_str());
-  const CommandResult run =
-      RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --keys 80:esc --video '" + video + "'");
+  // The show's own text goes to standard output: only standard error is kept.
+  const CommandResult run = RunCommand("(" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) +
+                                       " --keys 80:esc --video '" + video + "' >/dev/null)");
   ASSERT_EQ(run.status, 0) << run.out;
+  // Not on a terminal: no progress, only the closing figures.
+  EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("times faster than real time\n"), std::string::npos) << run.out;
   const CommandResult probe = RunCommand(
       "ffprobe -v error -show_entries stream=codec_type,r_frame_rate -show_entries format=duration -of csv=p=0 '" +
       video + "'");
@@ -188,6 +194,114 @@ TEST(Runner, ClosedStandardOutputKeepsTheEchoOutOfTheTrace) {
   for (const auto& line : lines)
     ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(line[0]))) << "not a trace line: " << line.substr(0, 40);
   EXPECT_EQ(lines.back(), "exit 0");
+}
+
+}  // namespace
+
+namespace {
+
+// The (refresh, md5) of every picture stored in a video, decoded to 24-bit RGB: the refresh
+// counted from the timestamps, 70 a second.
+std::vector<std::pair<long, std::string>> StoredPictures(const std::string& video) {
+  const CommandResult run =
+      RunCommand("ffmpeg -v error -i '" + video + "' -map 0:v -fps_mode passthrough -f framemd5 -pix_fmt rgb24 -");
+  std::vector<std::pair<long, std::string>> pictures;
+  double base = 0;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) {
+    int num, den;
+    if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &num, &den) == 2) base = static_cast<double>(num) / den;
+    if (line.empty() || line[0] == '#') continue;
+    long stream, dts, pts;
+    if (std::sscanf(line.c_str(), "%ld, %ld, %ld", &stream, &dts, &pts) != 3 || stream != 0) continue;
+    pictures.emplace_back(std::lround(pts * base * 70), line.substr(line.rfind(' ') + 1));
+  }
+  return pictures;
+}
+
+std::string PictureMd5(const std::string& png) {
+  const CommandResult run = RunCommand("ffmpeg -v error -i '" + png + "' -f framemd5 -pix_fmt rgb24 -");
+  return run.out.substr(run.out.rfind(' ') + 1, 32);
+}
+
+// A lossless video shows at every refresh exactly the screen of that moment. Every twelfth
+// tick falls on a refresh (the ticks come 24, the refreshes 70 times a second from the same
+// start: 12 ticks are 35 refreshes); a capture there is what that refresh shows, in the text
+// tunnel, on the start picture and in the picture scenes.
+TEST(Runner, LosslessVideoShowsTheScreenOfEveryRefresh) {
+  if (RunCommand("command -v ffmpeg").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const int ticks[] = {24, 48, 72, 132, 336, 516, 648};
+  for (const char* codec : {"h264rgb", "ffv1"}) {
+    const std::string dir = ::testing::TempDir() + "lossless_" + codec + "/";
+    ASSERT_EQ(RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").status, 0);
+    std::string pngs;
+    for (int t : ticks) pngs += " --png " + std::to_string(t) + ":'" + dir + std::to_string(t) + ".png'";
+    const CommandResult run = RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --keys 660:esc" +
+                                         " --codec " + codec + " --video '" + dir + "v.mkv'" + pngs + " >/dev/null");
+    ASSERT_EQ(run.status, 0) << codec << ": " << run.out;
+    const auto pictures = StoredPictures(dir + "v.mkv");
+    ASSERT_GT(pictures.size(), 100u) << codec;
+    for (int t : ticks) {
+      const long refresh = t / 12 * 35;
+      std::string shown;
+      for (const auto& [at, md5] : pictures)
+        if (at <= refresh) shown = md5;
+      EXPECT_EQ(shown, PictureMd5(dir + std::to_string(t) + ".png")) << codec << ", tick " << t;
+    }
+  }
+}
+
+// --scale n gives 320n x 240n pictures, the default n = 2.
+TEST(Runner, VideoScaleSetsThePictureSize) {
+  if (RunCommand("command -v ffmpeg ffprobe").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const struct {
+    const char* option;
+    const char* size;
+  } cases[] = {{"", "640x480"}, {"--scale 1", "320x240"}, {"--scale 3", "960x720"}};
+  for (const auto& c : cases) {
+    const std::string video = ::testing::TempDir() + "scaled.mkv";
+    const CommandResult run = RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --keys 60:esc " +
+                                         c.option + " --video '" + video + "' >/dev/null");
+    ASSERT_EQ(run.status, 0) << c.option << ": " << run.out;
+    const CommandResult probe =
+        RunCommand("ffprobe -v error -select_streams v -show_entries stream=width,height -of csv=s=x:p=0 '" + video + "'");
+    EXPECT_EQ(probe.out, std::string(c.size) + "\n") << c.option;
+  }
+}
+
+// On a terminal the capture shows its progress, rewritten in place, then the closing figures.
+TEST(Runner, CaptureShowsProgressOnATerminal) {
+  if (RunCommand("command -v script").status != 0) GTEST_SKIP() << "script (util-linux) is not installed";
+  const std::string video = ::testing::TempDir() + "progress.mp4";
+  const CommandResult run = RunCommand("script -qec \"" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) +
+                                       " --keys 1300:esc --video '" + video + "' >/dev/null\" /dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\rEleet"), std::string::npos) << "a progress line in the third scene: " << run.out;
+  EXPECT_NE(run.out.find("frames/s"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("s left"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("times faster than real time"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C in the middle of a recording ends it at the next refresh with the video complete up
+// to there (it plays), status 130 and one line.
+TEST(Runner, InterruptedRecordingKeepsAPlayableVideo) {
+  if (RunCommand("command -v ffprobe").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string video = ::testing::TempDir() + "interrupted.mp4";
+  std::remove(video.c_str());
+  // The whole show takes seconds to record; the signal comes after half a second.
+  const CommandResult run = RunCommand("(" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --video '" +
+                                       video + "' >/dev/null & pid=$!; sleep 0.5; kill -INT $pid; wait $pid)");
+  EXPECT_EQ(run.status, 130) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  EXPECT_NE(run.out.find("interrupted at tick"), std::string::npos) << run.out;
+  const CommandResult probe =
+      RunCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + video + "'");
+  ASSERT_EQ(probe.status, 0) << probe.out;
+  EXPECT_GT(std::stod(probe.out), 1.0) << probe.out;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The picture, rasterizer and 3D engine tests again in a debug build with AddressSanitizer and UBSan,
 # where the callers' contracts are checked: a write outside a buffer or a read outside a
-# texture must be caught there. The build goes to BUILD/sanitized.
+# texture must be caught there; then the damaged-data sweep with that build's runner. The
+# build goes to BUILD/sanitized.
 # Usage: sanitized.sh BUILD_DIR
 set -u
 build=${1:?usage: sanitized.sh BUILD_DIR}
@@ -13,9 +14,13 @@ if ! cmake -S "$source_dir" -B "$out" -DCMAKE_BUILD_TYPE=Debug -DHUMPPA_SANITIZE
   cat "$out.configure.log"
   exit 1
 fi
-if ! cmake --build "$out" --target humppa_tests -j "$(nproc)" >"$out.build.log" 2>&1; then
+if ! cmake --build "$out" --target humppa_tests humppa-run -j "$(nproc)" >"$out.build.log" 2>&1; then
   tail -40 "$out.build.log"
   exit 1
 fi
-cd "$out" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Engine3d*:Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*'
+(cd "$out" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Engine3d*:Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*')
+units=$?
+bash "$source_dir/tests/damaged_data.sh" "$build" "$out/humppa-run" | grep -E "FAIL|cases:"
+sweep=${PIPESTATUS[0]}
+[ $units = 0 ] && [ $sweep = 0 ]

@@ -25,7 +25,7 @@ install_packages() {
 
 # What building and playing the show needs.
 SHOW_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
-  libfreetype-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev)
+  libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib
 # and libpng come from Debian's source packages, unpacked by dpkg-dev) and Python's server.
 WEB_PACKAGES=(emscripten dpkg-dev python3)

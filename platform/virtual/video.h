@@ -1,25 +1,51 @@
-// A video file of a virtual run: every display refresh (70 a second) as one frame, encoded by
-// ffmpeg, then muxed with the run's sound.
+// A video file of a virtual run: the screen at every display refresh (70 a second) with the
+// run's sound, encoded and put together in the process by FFmpeg's libraries.
 #pragma once
-#include <cstdio>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 struct Machine;
 
+// The picture codecs of --codec; the first is the default.
+struct VideoCodec {
+  const char* name;
+  const char* what;
+};
+extern const VideoCodec kVideoCodecs[];
+extern const int kVideoCodecCount;
+bool IsVideoCodec(const std::string& name);
+
+// The size of the pictures at scale n: 4:3, as the screen was seen (a 320 x 200 pixel is 1.2
+// times as tall as wide); scale 2 is 640 x 480, the window's size.
+constexpr int VideoWidth(int scale) { return 320 * scale; }
+constexpr int VideoHeight(int scale) { return 240 * scale; }
+constexpr int kMaxVideoScale = 8;
+
 class VideoRecorder {
 public:
-  // Starts the encoder for `path`; the sound is taken from `wavPath` at the end. False, with
-  // a line on standard error, when ffmpeg cannot be started.
-  bool Open(const std::string& path, const std::string& wavPath);
-  // One frame: the screen as the window shows it, 640 x 480.
-  void Frame(const Machine& m);
-  // Ends the encoding and puts picture and sound together; false when ffmpeg failed.
-  bool Close();
-  bool IsOpen() const { return pipe_ != nullptr; }
+  VideoRecorder();
+  ~VideoRecorder();
+  // Checks that the file name's container can hold `codec` and starts the file, pictures of
+  // VideoWidth(scale) x VideoHeight(scale). False with one line on standard error otherwise.
+  bool Open(const std::string& path, const std::string& codec, int scale);
+  // The screen as display refresh number `refresh` (1, 2, ...; 70 a second) shows it. A
+  // picture equal to the one before adds nothing: the timestamps hold the last one on.
+  // False with one line on standard error when the file cannot be written.
+  bool Frame(const Machine& m, std::int64_t refresh);
+  // The run's sound, 48000 Hz 16-bit stereo, as it is rendered.
+  bool Sound(const std::int16_t* samples, int frames);
+  // Ends the file after refresh `last`, the screen `m` shown by the next refresh when it
+  // changed since, else the last picture held to `last`; false with one line on standard
+  // error when anything failed (the file is removed then).
+  bool Close(const Machine& m, std::int64_t last);
+  // Gives the file up after a failure elsewhere: closes and removes it.
+  void Abandon();
+  bool IsOpen() const;
+  // Pictures that differed from the one before (the ones encoded).
+  std::int64_t Pictures() const;
 
 private:
-  std::string path_, wavPath_, silentPath_;
-  std::FILE* pipe_ = nullptr;
-  pid_t encoder_ = -1;
+  struct Encoder;
+  std::unique_ptr<Encoder> e_;
 };

@@ -1,11 +1,14 @@
 // The virtual machine's clock, events, trace, screen captures and sound file.
 #include "platform/virtual/virtual.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/player.h"
@@ -22,7 +25,7 @@ void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; i++) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-void WriteWavHeader(std::FILE* f, std::uint32_t dataBytes) {
+bool WriteWavHeader(std::FILE* f, std::uint32_t dataBytes) {
   std::vector<unsigned char> h;
   h.insert(h.end(), {'R', 'I', 'F', 'F'});
   PutLe(h, 36 + dataBytes, 4);
@@ -36,8 +39,23 @@ void WriteWavHeader(std::FILE* f, std::uint32_t dataBytes) {
   PutLe(h, 16, 2);
   h.insert(h.end(), {'d', 'a', 't', 'a'});
   PutLe(h, dataBytes, 4);
-  std::fseek(f, 0, SEEK_SET);
-  std::fwrite(h.data(), 1, h.size(), f);
+  return std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(h.data(), 1, h.size(), f) == h.size();
+}
+
+// The folder a file would be made in, for checking before the run that it can be.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Closes `f`; false when anything written to it was lost.
+bool Closed(std::FILE* f) {
+  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+  const int saved = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!flushed) errno = saved;
+  return flushed && closed;
 }
 
 const char* ModeName(int mode) {
@@ -59,21 +77,71 @@ bool VirtualBackend::Configure(const Options& options) {
   options_ = options;
   std::stable_sort(options_.keys.begin(), options_.keys.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  if (!options_.tracePath.empty() && !(trace_ = std::fopen(options_.tracePath.c_str(), "w"))) {
-    std::fprintf(stderr, "cannot write the trace file %s\n", options_.tracePath.c_str());
-    return false;
-  }
-  if (!options_.videoPath.empty() && options_.wavPath.empty())
-    options_.wavPath = videoWav_ = options_.videoPath + ".sound.wav";
-  if (!options_.wavPath.empty()) {
-    if (!(wav_ = std::fopen(options_.wavPath.c_str(), "wb"))) {
-      std::fprintf(stderr, "cannot write the sound file %s\n", options_.wavPath.c_str());
+  // Every output is checked before the show starts, so that a bad name fails at once.
+  for (const auto& png : options_.pngs)
+    if (access(FolderOf(png.second).c_str(), W_OK | X_OK) != 0) {
+      std::fprintf(stderr, "cannot write the picture %s: %s\n", png.second.c_str(), std::strerror(errno));
       return false;
     }
-    WriteWavHeader(wav_, 0);
+  if (!options_.tracePath.empty() && !(trace_ = std::fopen(options_.tracePath.c_str(), "w"))) {
+    std::fprintf(stderr, "cannot write the trace file %s: %s\n", options_.tracePath.c_str(), std::strerror(errno));
+    return false;
   }
-  if (!options_.videoPath.empty() && !video_.Open(options_.videoPath, options_.wavPath)) return false;
+  if (!options_.wavPath.empty()) {
+    if (!(wav_ = std::fopen(options_.wavPath.c_str(), "wb")) || !WriteWavHeader(wav_, 0)) {
+      std::fprintf(stderr, "cannot write the sound file %s: %s\n", options_.wavPath.c_str(), std::strerror(errno));
+      return false;
+    }
+  }
+  if (!options_.videoPath.empty() &&
+      !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale))
+    return false;
   return true;
+}
+
+void VirtualBackend::CheckOutputs() {
+  if (trace_ && std::ferror(trace_))
+    OutputFailed("cannot write the trace file " + options_.tracePath + ": " + std::strerror(errno));
+  if (wav_ && std::ferror(wav_))
+    OutputFailed("cannot write the sound file " + options_.wavPath + ": " + std::strerror(errno));
+}
+
+void VirtualBackend::OutputFailed(const std::string& line) {
+  if (!failed_ && !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());  // empty: the video said it
+  failed_ = finished_ = true;
+  CloseOutputs();
+  std::exit(kOutputFailed);
+}
+
+void VirtualBackend::Interrupted() {
+  std::fprintf(stderr, "%sinterrupted at tick %d: the outputs hold the run up to there\n", isatty(2) ? "\n" : "",
+               ticks_);
+  finished_ = true;
+  if (trace_) std::fprintf(trace_, "exit %d\n", kInterrupted);
+  std::exit(CloseOutputs() ? kInterrupted : kOutputFailed);
+}
+
+bool VirtualBackend::CloseOutputs() {
+  auto fail = [this](const std::string& line) {
+    if (!failed_) std::fprintf(stderr, "%s\n", line.c_str());
+    failed_ = true;
+  };
+  if (trace_ && !Closed(trace_)) fail("cannot write the trace file " + options_.tracePath + ": " + std::strerror(errno));
+  trace_ = nullptr;
+  if (wav_) {
+    const bool header = failed_ || WriteWavHeader(wav_, static_cast<std::uint32_t>(audioFrames_ * 4));
+    const int saved = errno;
+    if (!Closed(wav_) || !header)
+      fail("cannot write the sound file " + options_.wavPath + ": " + std::strerror(header ? errno : saved));
+    wav_ = nullptr;
+  }
+  if (video_.IsOpen()) {
+    if (failed_)
+      video_.Abandon();
+    else if (!video_.Close(machine, refreshes_))
+      failed_ = true;  // its line is out
+  }
+  return !failed_;
 }
 
 std::int64_t VirtualBackend::NextEvent() const {
@@ -95,6 +163,7 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
     else
       std::fill(samples.begin(), samples.end(), 0);
     if (wav_) std::fwrite(samples.data(), 4, static_cast<std::size_t>(frames), wav_);
+    if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
     audioFrames_ += frames;
   }
 }
@@ -110,9 +179,10 @@ void VirtualBackend::OnTick() {
     std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
     RenderScreen(machine, pixels.data());
     std::vector<std::uint32_t> shown = ScaleNearest(pixels.data(), 640, 480);
+    errno = 0;
     for (auto it = range.first; it != range.second; ++it)
       if (!WritePng(it->second, 640, 480, shown.data()))
-        std::fprintf(stderr, "cannot write the picture %s\n", it->second.c_str());
+        OutputFailed("cannot write the picture " + it->second + ": " + std::strerror(errno ? errno : EIO));
   }
 }
 
@@ -130,7 +200,11 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
     now_ = next;
     if (nextRefresh_ == now_) {
       nextRefresh_ += kRefreshPeriod;
-      if (video_.IsOpen()) video_.Frame(machine);
+      refreshes_++;
+      if (video_.IsOpen() && !video_.Frame(machine, refreshes_)) OutputFailed("");
+      CheckOutputs();
+      if (options_.stop && *options_.stop) Interrupted();
+      if (options_.report) options_.report(Options::Report::kRefresh);
     }
     if (spaceAt_ == now_) {
       spaceAt_ = -1;
@@ -189,6 +263,9 @@ void VirtualBackend::Changed(char what, int rows) {
         std::fprintf(trace_, "text %08lX %d\n", static_cast<unsigned long>(crc), ticks_);
       }
       break;
+    case 'p':
+      if (options_.report) options_.report(Options::Report::kPrinted);
+      break;
     case 'm':
       if (trace_) std::fprintf(trace_, "mode %s %d\n", ModeName(machine.mode), ticks_);
       break;
@@ -199,23 +276,16 @@ void VirtualBackend::Changed(char what, int rows) {
 
 void VirtualBackend::TraceLine(const char* line) {
   if (trace_) std::fprintf(trace_, "%s\n", line);
+  if (std::strncmp(line, "scene ", 6) == 0) {
+    scene_ = line + 6;
+    scene_ = scene_.substr(0, scene_.find(' '));
+  }
 }
 
 void VirtualBackend::Finish(int status) {
   if (finished_) return;
   finished_ = true;
-  if (trace_) {
-    std::fprintf(trace_, "exit %d\n", status);
-    std::fclose(trace_);
-    trace_ = nullptr;
-  }
-  if (wav_) {
-    WriteWavHeader(wav_, static_cast<std::uint32_t>(audioFrames_ * 4));
-    std::fclose(wav_);
-    wav_ = nullptr;
-  }
-  if (!options_.videoPath.empty()) {
-    video_.Close();
-    if (!videoWav_.empty()) std::remove(videoWav_.c_str());
-  }
+  if (trace_) std::fprintf(trace_, "exit %d\n", status);
+  if (!CloseOutputs()) std::exit(kOutputFailed);
+  if (options_.report) options_.report(Options::Report::kEnd);
 }

@@ -4,8 +4,10 @@
 // registration, the display refreshes at 70 Hz, drawing and loading take no time (unless a
 // frame cost is set), and audio is rendered in lockstep, 48000 frames a second.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,11 +27,25 @@ public:
     std::string tracePath;
     std::string wavPath;
     std::string videoPath;                            // every refresh as a frame, with the sound
+    std::string videoCodec = kVideoCodecs[0].name;
+    int videoScale = 2;                               // pictures of 320n x 240n
     std::multimap<int, std::string> pngs;             // tick -> PNG file of the screen then
+    // Called at every display refresh, when the show prints to the console (standard
+    // output) and once at a successful end.
+    enum class Report { kRefresh, kPrinted, kEnd };
+    std::function<void(Report)> report;
+    // Set (by a signal handler) to end the run at the next refresh with every output closed
+    // properly: a video stopped by Ctrl-C plays up to there.
+    const volatile std::sig_atomic_t* stop = nullptr;
   };
 
-  // Applies the options; false with a message on standard error when a file cannot be opened.
+  // Applies the options; false with a message on standard error when an output cannot be
+  // opened or named (the caller ends with status 2).
   bool Configure(const Options& options);
+  // An output failed while the run went on: closes the others and exits with this status.
+  static constexpr int kOutputFailed = 4;
+  // The status of a run ended by `stop`.
+  static constexpr int kInterrupted = 130;
 
   void Idle() override;
   void Changed(char what, int rows) override;
@@ -45,6 +61,10 @@ public:
   void TraceLine(const char* line) override;
 
   std::int64_t Now() const { return now_; }
+  std::int64_t Refreshes() const { return refreshes_; }
+  // The scene playing now, as the trace names it ("tunnel" before the first).
+  const std::string& Scene() const { return scene_; }
+  std::int64_t VideoPictures() const { return video_.Pictures(); }
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
 
@@ -53,6 +73,12 @@ private:
   std::int64_t NextEvent() const;
   void RenderAudioTo(std::int64_t when);
   void OnTick();
+  // Checks the trace and the sound file; ends the run on a write error.
+  void CheckOutputs();
+  [[noreturn]] void OutputFailed(const std::string& line);
+  [[noreturn]] void Interrupted();
+  // Closes every output; false (with one line on standard error) when one of them failed.
+  bool CloseOutputs();
 
   Options options_;
   std::size_t nextKey_ = 0;
@@ -68,8 +94,10 @@ private:
   MusicPlayer* player_ = nullptr;
   std::int64_t audioFrames_ = 0;
   bool finished_ = false;
+  bool failed_ = false;           // an output failed: its line is out, the run ends
+  std::int64_t refreshes_ = 0;
+  std::string scene_ = "tunnel";
   VideoRecorder video_;
-  std::string videoWav_;  // a sound file of our own for the video when none was asked for
 };
 
 VirtualBackend& DefaultVirtualBackend();
