@@ -23,6 +23,10 @@ constexpr std::int64_t kMostPixels = 64 * 1024 * 1024;
 extern void (*PixelsFailed)();
 extern void (*PictureMissing)(const char* tiedosto);
 
+// The non-zero pixels of a run of n into dst (colour 0 is transparent); the blits' and the
+// caption scroller's inner loop.
+void CopyNonZero(const std::uint8_t* src, std::uint8_t* dst, int n);
+
 class Bitmap {
 public:
   std::uint8_t* buf = nullptr;    // w x h pixels, row-major, no gaps; null in an empty picture

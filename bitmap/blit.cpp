@@ -4,24 +4,12 @@
 #include "bitmap/bitmap.h"
 #include "bitmap/pixels.h"
 
-namespace {
-
-// One run of `count` picture pixels to buffer index `at` under the rule of tr, kept inside the
-// 64000 bytes.
-inline void PutRow(const std::uint8_t* src, int count, std::uint8_t* buffer, std::int64_t at,
-                   int tr) {
-  Span s = InsideScreen(at, count);
-  if (s.from >= s.to) return;
-  std::uint8_t* dst = buffer + at;
-  if (tr) {
-    std::memcpy(dst + s.from, src + s.from, static_cast<std::size_t>(s.to - s.from));
-    return;
-  }
+void CopyNonZero(const std::uint8_t* src, std::uint8_t* dst, int n) {
   // Sixteen pixels at a time: the lanes of the non-zero pixels pick the picture, the others
   // keep the buffer.
   typedef std::uint8_t Lanes __attribute__((vector_size(16)));
-  int i = s.from;
-  for (; i + 16 <= s.to; i += 16) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
     Lanes p, d;
     std::memcpy(&p, src + i, 16);
     std::memcpy(&d, dst + i, 16);
@@ -29,18 +17,65 @@ inline void PutRow(const std::uint8_t* src, int count, std::uint8_t* buffer, std
     d = (p & take) | (d & ~take);
     std::memcpy(dst + i, &d, 16);
   }
-  for (; i < s.to; i++)
+  for (; i < n; i++)
     if (src[i]) dst[i] = src[i];
 }
 
+namespace {
+
+// Copies n bytes between two buffers; the short runs of the small pictures (the mosaic's
+// 4-pixel cells) as two overlapping fixed-size moves instead of a library call each.
+inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, int n) {
+  if (n >= 4 && n <= 8) {
+    std::uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + n - 4, &b, 4);
+  } else if (n > 8 && n <= 16) {
+    std::uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + n - 8, &b, 8);
+  } else {
+    std::memcpy(dst, src, static_cast<std::size_t>(n));
+  }
+}
+
+// Pixels [from, to) of a run into dst under the rule of tr.
+inline void PutRun(const std::uint8_t* src, std::uint8_t* dst, int from, int to, int tr) {
+  if (tr) {
+    CopyRun(dst + from, src + from, to - from);
+    return;
+  }
+  CopyNonZero(src + from, dst + from, to - from);
+}
+
+// One run of `count` picture pixels to buffer index `at` under the rule of tr, kept inside the
+// 64000 bytes.
+inline void PutRow(const std::uint8_t* src, int count, std::uint8_t* buffer, std::int64_t at,
+                   int tr) {
+  Span s = InsideScreen(at, count);
+  if (s.from >= s.to) return;
+  PutRun(src, buffer + at, s.from, s.to, tr);
+}
+
 // Rows j0..j1 of the picture at (x, y). A picture as wide as the buffer at x = 0 lies in it as
-// one stretch of bytes, and goes in one copy.
+// one stretch of bytes, and goes in one copy; one that lies wholly inside needs no clipping.
 inline void PutRows(const std::uint8_t* buf, int w, int j0, int j1, int x, int y,
                     std::uint8_t* buffer, int tr) {
   if (j1 < j0) return;
   if (w == 320 && x == 0) {
     PutRow(buf + static_cast<std::int64_t>(j0) * 320, (j1 - j0 + 1) * 320, buffer,
            static_cast<std::int64_t>(y + j0) * 320, tr);
+    return;
+  }
+  const std::int64_t first = static_cast<std::int64_t>(y + j0) * 320 + x;
+  if (first >= 0 && static_cast<std::int64_t>(y + j1) * 320 + x + w <= 64000) {
+    for (int j = j0; j <= j1; j++)
+      PutRun(buf + static_cast<std::int64_t>(j) * w, buffer + first + static_cast<std::int64_t>(j - j0) * 320, 0, w,
+             tr);
     return;
   }
   for (int j = j0; j <= j1; j++)
@@ -125,8 +160,7 @@ void Bitmap::RuudulleKokoon(int x, int y, std::uint8_t* buffer, int width, int t
     if (tr) {
       std::memcpy(dst, src, static_cast<std::size_t>(w));
     } else {
-      for (int i = 0; i < w; i++)
-        if (src[i]) dst[i] = src[i];
+      CopyNonZero(src, dst, w);
     }
   }
 }

@@ -137,7 +137,6 @@ void DrawText(int tnum, int perc, std::uint8_t* puskuri) {
   for (int y = 0; y < H; y++) {
     const std::uint8_t* src = P->buf + y * W;
     std::uint8_t* dst = puskuri + y * 320 + shift;
-    for (int c = first; c <= last; c++)
-      if (src[c] != 0) dst[c] = src[c];
+    if (last >= first) CopyNonZero(src + first, dst + first, last - first + 1);
   }
 }

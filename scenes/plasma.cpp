@@ -27,14 +27,23 @@ void BuildPlasmaTables(PlasmaTables& p) {
     }
 }
 
+namespace {
+
+// The sine at n mod 256 for an n that is never negative, as in every use below: the
+// remainder is then the low eight bits.
+int SinAt(const int* S, int n) { return S[static_cast<unsigned>(n) % 256u]; }
+
+}  // namespace
+
 int PlasmaColour(const PlasmaTables& p, int t, int j, int i) {
   const int K = p.kulma[j][i], E = p.etak[j][i];
   const int* S = p.Sini;
   // Every remainder is of a non-negative value; the 100000 is part of the phases (160 mod 256).
-  const int v = 2 * S[(K + E - t + 100000) % 256] + S[(t + K) % 256] + S[((t + 8 * i) >> 2) % 256] +
-                S[(((4 * j - 2 * t) >> 2) + 100000) % 256] + S[((24 * i + 5 * j + 3 * t) >> 2) % 256] +
-                S[(((20 * j - 7 * t) >> 2) + 100000) % 256];
-  const int c = ((v >> 3) + 4096) % 63;  // the shift rounds toward minus infinity
+  const int v = 2 * SinAt(S, K + E - t + 100000) + SinAt(S, t + K) + SinAt(S, (t + 8 * i) >> 2) +
+                SinAt(S, ((4 * j - 2 * t) >> 2) + 100000) + SinAt(S, (24 * i + 5 * j + 3 * t) >> 2) +
+                SinAt(S, ((20 * j - 7 * t) >> 2) + 100000);
+  // The shift rounds toward minus infinity; v >= -7 * 255, so the remainder's value is positive.
+  const int c = static_cast<int>(static_cast<unsigned>((v >> 3) + 4096) % 63u);
   return std::abs(c - 31);
 }
 

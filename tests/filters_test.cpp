@@ -2,19 +2,196 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "bitmap/bitmap.h"
+#include "driver/assets.h"
 #include "driver/entry.h"
 #include "platform/random.h"
 #include "raster/line.h"
 #include "raster/raster.h"
 #include "scenes/filters.h"
+#include "scenes/scenes.h"
+#include "driver/timer.h"
+#include "platform/machine.h"
+#include "platform/virtual/virtual.h"
 
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
 
 int At(const Frame& f, int x, int y) { return f[y * 320 + x]; }
+
+// Soft as first written: one word after the other, the words read and written bytewise. The
+// reference for the row-at-a-time version, which must match it byte for byte.
+std::uint32_t RefLoad(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+void RefStep(const std::uint8_t* lahde, std::uint8_t* kohde, int k) {
+  const int p = 320 + 4 * k;
+  std::uint32_t sum = RefLoad(lahde + p);
+  sum += RefLoad(lahde + p + 1);
+  sum += RefLoad(lahde + p - 1);
+  sum += RefLoad(lahde + p - 320);
+  sum += RefLoad(lahde + p + 320);
+  sum += RefLoad(lahde + p - 319);
+  sum += RefLoad(lahde + p + 319);
+  sum += RefLoad(lahde + p + 321);
+  const std::uint32_t v = (sum & 0xF8F8F8F8u) >> 3;
+  for (int i = 0; i < 4; i++) kohde[p + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void SoftReference(const std::uint8_t* lahde, std::uint8_t* kohde) {
+  for (int k = 1; k < 12800; k++) RefStep(lahde, kohde, k);
+}
+
+// Where Soft in place first differs from the reference on this input: "" when nowhere.
+std::string InPlaceDifference(const Frame& input) {
+  Frame want = input, got = input;
+  SoftReference(want.data(), want.data());
+  Soft(got.data(), got.data());
+  const auto d = std::mismatch(want.begin(), want.end(), got.begin());
+  if (d.first == want.end()) return "";
+  const int at = static_cast<int>(d.first - want.begin());
+  return "pixel (" + std::to_string(at % 320) + ", " + std::to_string(at / 320) + ") is " +
+         std::to_string(*d.second) + ", the reference " + std::to_string(*d.first);
+}
+
+Frame RandomFrame(std::mt19937& random, int kind) {
+  Frame f(64000);
+  switch (kind) {
+    case 0:  // any byte
+      for (auto& v : f) v = static_cast<std::uint8_t>(random());
+      break;
+    case 1:  // the show's softened range with the lit rows' additions
+      for (auto& v : f) v = static_cast<std::uint8_t>(random() % 36);
+      break;
+    default: {  // flat areas of a few colours, with edges and bright specks
+      const std::uint8_t colours[4] = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 32),
+                                       255, 0};
+      for (int i = 0; i < 64000; i++) f[i] = colours[(i / 320 / (1 + kind) + i % 320 / 7) % 4];
+      for (int n = 0; n < 500; n++) f[random() % 64000] = static_cast<std::uint8_t>(random());
+    }
+  }
+  return f;
+}
+
+// A frame whose in-place softening meets the rare case again and again: the sum of a word
+// without its left pixel ends within 31 of a carry into its top pixel, so that the softened
+// pixel on its left decides that top pixel. The reference runs word by word, and before a
+// chosen word the four bytes below right of it (p + 321 .. p + 324, which nothing has read
+// yet) are set to give the sum wanted; their weights in the sum form a triangle
+// (1 + 2^8 + 2^16, 2^8 + 2^16 + 2^24, 2^16 + 2^24, 2^24), so any sum can be made.
+Frame CarryEdgeFrame(std::mt19937& random, Frame f) {
+  Frame work = f;
+  const unsigned every = 1 + random() % 5;  // 1: every word, so the rare case comes in chains
+  for (int k = 1; k < 12800; k++) {
+    const int p = 320 + 4 * k;
+    if (random() % every == 0) {
+      const std::uint8_t* w = work.data();
+      const std::uint32_t others = RefLoad(w + p) + RefLoad(w + p + 1) + (RefLoad(w + p - 1) & 0xFFFFFF00u) +
+                                   RefLoad(w + p - 320) + RefLoad(w + p - 319) + w[p + 319] +
+                                   w[p + 320] * 0x101u;
+      const std::uint32_t want = static_cast<std::uint32_t>(random()) << 27 | (0x07FFFFFFu - random() % 31);
+      std::uint32_t rest = want - others;
+      const std::uint32_t weights[4] = {0x00010101u, 0x01010100u, 0x01010000u, 0x01000000u};
+      for (int i = 0; i < 4; i++) {
+        const std::uint32_t b = (rest >> (8 * i)) & 0xFF;
+        rest -= b * weights[i];
+        f[p + 321 + i] = work[p + 321 + i] = static_cast<std::uint8_t>(b);
+      }
+    }
+    RefStep(work.data(), work.data(), k);
+  }
+  return f;
+}
+
+TEST(Soft, InPlaceMatchesTheWordByWordOrderOnRandomFrames) {
+  for (unsigned seed = 0; seed < 3000; seed++) {
+    std::mt19937 random(seed);
+    const Frame f = RandomFrame(random, static_cast<int>(seed % 5));
+    ASSERT_EQ(InPlaceDifference(f), "") << "seed " << seed << ", kind " << seed % 5;
+  }
+}
+
+TEST(Soft, InPlaceMatchesTheWordByWordOrderWhereLeftPixelsCarry) {
+  for (unsigned seed = 0; seed < 1000; seed++) {
+    std::mt19937 random(seed);
+    const Frame f = CarryEdgeFrame(random, RandomFrame(random, static_cast<int>(seed % 3)));
+    ASSERT_EQ(InPlaceDifference(f), "") << "seed " << seed;
+  }
+}
+
+TEST(Soft, BetweenBuffersMatchesTheWordByWordOrder) {
+  // Apart, and overlapping in either direction (the source read after parts are written).
+  std::mt19937 random(7);
+  for (int shift : {0, 1, 3, 4, 319, 320, 321, 640, -1, -4, -320, -321}) {
+    Frame buffer = RandomFrame(random, 0), want = buffer;
+    buffer.resize(64000 * 3);
+    want.resize(64000 * 3);
+    const int from = 64000, to = 64000 + (shift == 0 ? 64000 : shift);
+    SoftReference(want.data() + from, want.data() + to);
+    Soft(buffer.data() + from, buffer.data() + to);
+    ASSERT_EQ(buffer, want) << "target " << shift << " bytes after the source";
+  }
+}
+
+// The pictures of the data set drawn as the scenes draw them, with their dotted lines.
+TEST(Soft, InPlaceMatchesTheWordByWordOrderOnTheShowsPictures) {
+  const std::filesystem::path data = HUMPPA_DATA_DIR;
+  if (!std::filesystem::exists(data / "FAIJA.PCX")) GTEST_SKIP() << "no data set in " << data;
+  BuildTables();
+  int tried = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (entry.path().extension() != ".PCX") continue;
+    Bitmap picture(entry.path().string().c_str(), 0);
+    for (int n = 0; n < 40; n++) {
+      Frame f(64000, 0);
+      picture.Ruudulle(n % 7 - 3, n % 5 - 2, f.data(), n % 2 ? -1 : 0);
+      LisaaNoiseVert(f.data(), n * 37);
+      ASSERT_EQ(InPlaceDifference(f), "") << entry.path().filename() << " frame " << n;
+      tried++;
+    }
+  }
+  EXPECT_GT(tried, 400);
+}
+
+// Every frame the seven scenes show, softened again as an input of its own.
+class FrameCatcher : public VirtualBackend {
+public:
+  void Changed(char what, int rows) override {
+    if (what == 'f') {
+      frames++;
+      const std::string d = InPlaceDifference(Frame(machine.frame, machine.frame + 64000));
+      if (!d.empty() && first.empty()) first = "frame " + std::to_string(frames) + ": " + d;
+    }
+    VirtualBackend::Changed(what, rows);
+  }
+  int frames = 0;
+  std::string first;
+};
+
+TEST(Soft, InPlaceMatchesTheWordByWordOrderOnEveryFrameOfTheScenes) {
+  const std::filesystem::path data = HUMPPA_DATA_DIR;
+  if (!std::filesystem::exists(data / "FAIJA.PCX")) GTEST_SKIP() << "no data set in " << data;
+  FrameCatcher catcher;
+  UseBackend(&catcher);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(data);
+  BuildTables();
+  InitTimer(24);
+  alkuload();
+  for (void (*scene)() : {AlkuKuvat, FaijanMatka, Eleet, LehmaEfu, KoneEfu, PlasmaEfu, EndCredit}) scene();
+  deletememory();
+  std::filesystem::current_path(before);
+  UseBackend(&DefaultVirtualBackend());
+  EXPECT_EQ(catcher.first, "");
+  EXPECT_GE(catcher.frames, 2460);
+}
 
 TEST(Soft, ConstantFrameKeepsItsColour) {
   for (int c : {0, 1, 8, 17, 31}) {

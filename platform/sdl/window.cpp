@@ -26,6 +26,7 @@
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/render.h"
+#include "platform/sdl/present.h"
 #include "platform/vga.h"
 
 namespace {
@@ -77,12 +78,7 @@ private:
   void WriteTrace(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   SDL_Window* window_ = nullptr;
-  // The window's surface and where the 4:3 picture sits in it; the scaling maps are made
-  // again whenever the window's size changes.
-  int surfaceW_ = 0, surfaceH_ = 0;
-  SDL_Rect view_{};
-  std::vector<int> columnOf_, rowOf_;
-  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+  ScreenPresenter presenter_;
   SDL_AudioDeviceID audio_ = 0;
   bool dirty_ = true;
   int refreshHz_ = 60;
@@ -125,7 +121,10 @@ bool WindowBackend::Open(const WindowOptions& options) {
     std::fprintf(stderr, "humppa: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  window_ = SDL_CreateWindow("humppa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  // Twice 320 x 240, the 4:3 picture of mode 13h. Every pixel of the window is drawn and
+  // sent for each new frame, so the size is the cost: 960 x 720 took half a per cent of a
+  // core more over the show. The window can be resized or made full screen.
+  window_ = SDL_CreateWindow("humppa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                              SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   tickEvent = SDL_RegisterEvents(1);
   if (tickEvent == static_cast<Uint32>(-1)) tickEvent = 0;
@@ -227,79 +226,12 @@ void WindowBackend::StopSound() {
   SDL_UnlockAudioDevice(audio_);
 }
 
-// Scales the 640 x 400 screen into the window's surface by nearest neighbour, 4:3 and
-// letterboxed. Drawing into the surface ourselves keeps the cost to one pass over the
-// window's pixels, with no graphics driver in between.
+// Shows what changed of the screen: only those rows are drawn into the window's surface and
+// sent to the display, so an unchanged screen costs a comparison.
 void WindowBackend::Present() {
   dirty_ = false;
   lastRefresh_ = Clock::now();
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  if (surface->w != surfaceW_ || surface->h != surfaceH_) {
-    surfaceW_ = surface->w;
-    surfaceH_ = surface->h;
-    int w = surfaceW_, h = surfaceH_;
-    if (w * 3 > h * 4)
-      w = h * 4 / 3;
-    else
-      h = w * 3 / 4;
-    view_ = {(surfaceW_ - w) / 2, (surfaceH_ - h) / 2, std::max(w, 1), std::max(h, 1)};
-    columnOf_.resize(view_.w);
-    rowOf_.resize(view_.h);
-    for (int x = 0; x < view_.w; x++) columnOf_[x] = x * kScreenWidth / view_.w;
-    for (int y = 0; y < view_.h; y++) rowOf_[y] = y * kScreenHeight / view_.h;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  }
-  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
-                      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
-  if (!direct) {
-    // An unusual window format: let SDL convert and scale.
-    RenderScreen(machine, pixels_.data());
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kScreenWidth, kScreenHeight, 32,
-                                                             kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-    if (source) {
-      SDL_BlitScaled(source, nullptr, surface, &view_);
-      SDL_FreeSurface(source);
-    }
-    SDL_UpdateWindowSurface(window_);
-    return;
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  auto* base = static_cast<std::uint8_t*>(surface->pixels);
-  auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + (view_.y + y) * surface->pitch) + view_.x; };
-  if (machine.mode == MODE_13H) {
-    // Mode 13h straight from the frame through the DAC: each of the 400 scan lines shows one
-    // of the 200 rows twice, each pixel two columns wide.
-    std::uint32_t colours[256];
-    DacColours(machine, colours);
-    int lastSource = -1;
-    for (int y = 0; y < view_.h; y++) {
-      const int sourceRow = rowOf_[y] / 2;
-      std::uint32_t* row = rowAt(y);
-      if (sourceRow == lastSource) {
-        std::memcpy(row, rowAt(y - 1), view_.w * sizeof *row);
-        continue;
-      }
-      const std::uint8_t* source = machine.frame + sourceRow * 320;
-      for (int x = 0; x < view_.w; x++) row[x] = colours[source[columnOf_[x] / 2]];
-      lastSource = sourceRow;
-    }
-  } else {
-    RenderScreen(machine, pixels_.data());
-    int lastSource = -1;
-    for (int y = 0; y < view_.h; y++) {
-      std::uint32_t* row = rowAt(y);
-      if (rowOf_[y] == lastSource) {
-        std::memcpy(row, rowAt(y - 1), view_.w * sizeof *row);
-        continue;
-      }
-      const std::uint32_t* source = pixels_.data() + rowOf_[y] * kScreenWidth;
-      for (int x = 0; x < view_.w; x++) row[x] = source[columnOf_[x]];
-      lastSource = rowOf_[y];
-    }
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  presenter_.Present(window_, machine);
 }
 
 void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
@@ -420,7 +352,8 @@ void WindowBackend::SleepUntilNextTick() {
   int timeout = 50;
   if (dirty_) {
     const auto due = lastRefresh_ + std::chrono::microseconds(1000000 / refreshHz_);
-    timeout = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count());
+    // Rounded up: a wait cut short of the refresh would come back to wait again at once.
+    timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count());
     timeout = std::clamp(timeout, 0, 50);
   }
   SDL_WaitEventTimeout(nullptr, timeout);

@@ -1,0 +1,52 @@
+// The window's picture: the machine's screen drawn into an SDL window's surface, scaled by
+// nearest neighbour to 4:3 and letterboxed, redrawing and sending only what changed.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+struct Machine;
+
+// Called by the window backend at a display refresh, and by the benchmarks.
+class ScreenPresenter {
+public:
+  ScreenPresenter() = default;
+  ~ScreenPresenter();
+  ScreenPresenter(const ScreenPresenter&) = delete;
+  ScreenPresenter& operator=(const ScreenPresenter&) = delete;
+
+  // Draws the rows of `m`'s screen that changed since the last call (every row after
+  // Invalidate, a mode or palette change, or a new window size) and sends those rows of the
+  // window to the display. Returns the number of window rows sent: 0 when nothing changed,
+  // and then nothing is drawn or sent.
+  int Present(SDL_Window* window, const Machine& m);
+  // The next Present draws and sends the whole window. Window events (uncovered, resized,
+  // restored) do this by themselves.
+  void Invalidate() { valid_ = false; }
+
+private:
+  static int OnEvent(void* self, SDL_Event* event);
+  void Layout(SDL_Surface* surface);
+  bool ChangedLines(const Machine& m, std::vector<char>& line);
+  void Remember(const Machine& m);
+  int Convert(SDL_Surface* surface, const Machine& m);
+
+  bool watching_ = false;
+  bool valid_ = false;
+  int surfaceW_ = 0, surfaceH_ = 0;
+  SDL_Rect view_{};                 // where the 4:3 picture lies in the surface
+  std::vector<int> lineOf_;         // view row -> screen line (of 400)
+  std::vector<int> span640_;        // screen column (of 640) -> view columns showing it
+  std::vector<int> span320_;        // the same for the 320 columns of mode 13h
+  int uniform640_ = 0, uniform320_ = 0;  // the span of every column when all are equal, or 0
+  std::vector<char> changed_;       // per screen line: to be drawn this time
+  std::vector<std::uint32_t> pixels_;  // the 640 x 400 rendering of a text screen
+  std::vector<std::uint32_t> scaled_;  // one source row scaled to the view's width
+  std::vector<SDL_Rect> rects_;
+  // What the window shows now.
+  int mode_ = -1, rows_ = 0;
+  std::uint8_t dac_[768] = {};
+  std::uint8_t frame_[64000] = {};
+  std::uint8_t text_[80 * 50 * 2] = {};
+};
