@@ -1,4 +1,4 @@
-// humppa: plays the show in a window with sound.
+// humppa: plays the show in a window with sound; with --reel, the extra reel instead.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"
+#include "reel/reel.h"
 
 #ifndef HUMPPA_VERSION
 #define HUMPPA_VERSION "unknown"
@@ -23,6 +24,7 @@ struct Settings {
   std::string data;  // empty: look for the data
   std::string trace;
   bool fullscreen = false;
+  bool reel = false;
   bool help = false;
   bool version = false;
 };
@@ -48,6 +50,8 @@ const Option kOptions[] = {
      "the real ticks: present, wait, key, scene, end (with the\n"
      "frames drawn and skipped), exit",
      [](Settings& s, const char* v) { s.trace = v; }},
+    {"--reel", nullptr, "play the extra reel (the 3D engine's objects) instead of\n"
+     "the show", [](Settings& s, const char*) { s.reel = true; }},
     {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
     {"--version", nullptr, "the program's version and the libraries it plays with",
      [](Settings& s, const char*) { s.version = true; }},
@@ -161,5 +165,5 @@ int main(int argc, char** argv) {
   window.tracePath = Absolute(settings.trace);
   EnterDataFolder(settings.data);
   StartWindowBackend(window);
-  ExitProgram(show::main());
+  ExitProgram(settings.reel ? reel::main() : show::main());
 }

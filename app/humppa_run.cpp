@@ -13,12 +13,14 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/virtual/virtual.h"
+#include "reel/reel.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: humppa-run [options]\n"
     "Plays the show on a simulated machine: no window, no sound device, no real clock.\n"
+    "  --reel              play the extra reel (the 3D engine's objects) instead of the show\n"
     "  --data DIR          the folder the show runs in (default: the working directory)\n"
     "  --keys TICK:KEY,... keys pressed when the tick count reaches TICK; KEY is esc, space,\n"
     "                      enter, a letter or digit, f1..f12, up, down, left or right\n"
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   VirtualBackend::Options options;
   std::string data;
+  bool reel = false;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -138,6 +141,8 @@ int main(int argc, char** argv) {
                   kVideoCodecs[c].what + "\n";
       std::printf(kUsage, codecs.c_str(), kMaxVideoScale);
       return 0;
+    } else if (arg == "--reel") {
+      reel = true;
     } else if (arg == "--data") {
       data = value();
     } else if (arg == "--keys") {
@@ -213,5 +218,5 @@ int main(int argc, char** argv) {
   }
   if (!backend.Configure(options)) return 2;
   if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
-  ExitProgram(show::main());
+  ExitProgram(reel ? reel::main() : show::main());
 }

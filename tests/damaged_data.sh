@@ -5,12 +5,14 @@
 # standard error) or stop with the show's own message and status 1: the missing-file message or
 # a size-check line naming the damaged file, or "Musti kusee!". A crash, a hang, a sanitizer
 # report or any other end fails. The cases run in parallel.
-# Usage: damaged_data.sh BUILD_DIR [RUNNER]   (RUNNER: default BUILD_DIR/humppa-run)
+# Usage: damaged_data.sh BUILD_DIR [RUNNER [OPTION]]   (RUNNER: default BUILD_DIR/humppa-run;
+# OPTION, e.g. --reel, is passed to every run)
 set -u
 build=${1:?usage: damaged_data.sh BUILD_DIR [RUNNER]}
 build=$(cd "$build" && pwd) || exit 1
 runner=${2:-$build/humppa-run}
 runner=$(cd "$(dirname "$runner")" && pwd)/$(basename "$runner")
+option=${3:-}
 data=$build/data
 command -v python3 >/dev/null || { echo "skipped: python3 is not installed"; exit 77; }
 [ -x "$runner" ] || { echo "no runner at $runner" >&2; exit 1; }
@@ -65,7 +67,7 @@ EOF
 run_case() {  # CASE: runs it, writes CASE.result: "ok HOW" or "FAIL WHY"
   local case=$1 dir=$work/$1 name=${1%.*} status out
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    exec timeout 120 "$runner" >"$dir/out" 2>"$dir/err")
+    exec timeout 120 "$runner" $option >"$dir/out" 2>"$dir/err")
   status=$?
   if grep -qE "Sanitizer|runtime error:" "$dir/err"; then
     out="FAIL sanitizer report: $(grep -m1 -E 'Sanitizer|runtime error:' "$dir/err")"
@@ -85,7 +87,7 @@ run_case() {  # CASE: runs it, writes CASE.result: "ok HOW" or "FAIL WHY"
   echo "$out" >"$work/$case.result"
 }
 export -f run_case
-export work runner
+export work runner option
 xargs -P "$(nproc 2>/dev/null || echo 4)" -I{} bash -c 'run_case {}' <"$work/cases"
 
 failed=0

@@ -1,8 +1,8 @@
 #!/bin/bash
-# The picture, rasterizer and 3D engine tests again in a debug build with AddressSanitizer and UBSan,
-# where the callers' contracts are checked: a write outside a buffer or a read outside a
-# texture must be caught there; then the damaged-data sweep with that build's runner. The
-# build goes to BUILD/sanitized.
+# The picture, rasterizer, 3D engine and reel picture tests again in a debug build with
+# AddressSanitizer and UBSan, where the callers' contracts are checked: a write outside a
+# buffer or a read outside a texture must be caught there; then the damaged-data sweep with
+# that build's runner. The build goes to BUILD/sanitized.
 # Usage: sanitized.sh BUILD_DIR
 set -u
 build=${1:?usage: sanitized.sh BUILD_DIR}
@@ -19,7 +19,7 @@ if ! cmake --build "$out" --target humppa_tests humppa-run -j "$(nproc)" >"$out.
   exit 1
 fi
 (cd "$out" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Engine3d*:Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*')
+  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Engine3d*:Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*:*ReelPictures*:ReelFilm*')
 units=$?
 bash "$source_dir/tests/damaged_data.sh" "$build" "$out/humppa-run" | grep -E "FAIL|cases:"
 sweep=${PIPESTATUS[0]}

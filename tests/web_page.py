@@ -104,7 +104,8 @@ def check_whole_show(driver, base, native):
     golden = {}
     with open(GOLDEN) as f:
         for line in f:
-            if line.strip() and not line.startswith('#'):
+            # The show's moments only: the page plays no reel ("reel TICK CRC" lines).
+            if line.strip() and not line.startswith('#') and not line.startswith('reel '):
                 tick, crc = line.split()
                 golden[int(tick)] = crc
     seen = frames_at(page, golden)

@@ -174,3 +174,46 @@ Image PaintTulm() {
   Stamp(c, hall, 160 - hall.w / 2, 176, Ink{kFilm, 0.25f});
   return Quantize(c, 1, 31);
 }
+
+// The extra reel's cards, in the lettering of the show's own: its title, the chapter cards of
+// its three parts and its end card.
+Image PaintReel(int n) {
+  Canvas c(320, 200);
+  IntertitleGround(c, 0, 160);
+  switch (n) {
+    case 1:
+      Centred(c, Letter(kSerifBold, 13, "Humppa-Filmi Oy presents"), 34, Ink{kFilm, 0.9f});
+      Centred(c, Letter(kOrnate, 40, "The Eighth Reel"), 66, Ink{kFilm, 1.0f});
+      Rule(c, 90, 80, 0.7f);
+      Centred(c, LetterToFit(kSerifBoldItalic, 13, "or, Father's Workshop in Three Dimensions", 256, 30), 106, Ink{kFilm, 0.92f});
+      Centred(c, Letter(kSerifBold, 10.5f, "the Lamp \xC2\xB7 the Pyramid \xC2\xB7 the Dancer"), 128, Ink{kFilm, 0.8f});
+      break;
+    case 2:
+    case 3:
+    case 4: {
+      static const char* const kNumber[] = {"Chapter the First", "Chapter the Second", "Chapter the Third"};
+      static const char* const kTitle[] = {"The Lamp", "The Pyramid", "The Dancer"};
+      static const char* const kLine[] = {"that bows its head on three joints",
+                                          "which the cow's sauna grew into a mesh",
+                                          "Father dances the humppa on his joints"};
+      Centred(c, Letter(kSerifBold, 12, kNumber[n - 2]), 40, Ink{kFilm, 0.85f});
+      Centred(c, Letter(kOrnate, 42, kTitle[n - 2]), 72, Ink{kFilm, 1.0f});
+      Rule(c, 98, 70, 0.7f);
+      Centred(c, LetterToFit(kSerifBoldItalic, 13, kLine[n - 2], 256, 30), 116, Ink{kFilm, 0.92f});
+      break;
+    }
+    default: {
+      Centred(c, Letter(kOrnate, 34, "The End"), 34, Ink{kFilm, 1.0f});
+      Centred(c, Letter(kSerifBoldItalic, 12, "of the eighth reel"), 58, Ink{kFilm, 0.9f});
+      Rule(c, 72, 70, 0.65f);
+      const char* lines[] = {"Built, jointed and lit by  the humppa engine",
+                             "in all six of its fills, from plain to wire",
+                             "Every product shifted by seven bits"};
+      for (int k = 0; k < 3; ++k) Centred(c, LetterToFit(kSerifBold, 11, lines[k], 256, 30), 88 + k * 15, Ink{kFilm, 0.95f});
+      Centred(c, Letter(kSerifBoldItalic, 11, "Kiitos!"), 140, Ink{kFilm, 0.85f});
+      break;
+    }
+  }
+  // Up to 28, as the opening cards: the reel adds their grain of 0..3 when it loads them.
+  return Quantize(c, 0, 28);
+}

@@ -65,6 +65,15 @@ const std::vector<PictureSpec>& Catalogue() {
       {"LEHMA2.PCX", 320, 200, 0, 31, true, {}, [] { return PaintLehma(2); }},
       {"KAPY.PCX", 96, 88, 0, 31, false, {}, PaintKapy},
       {"TEKMOR.PCX", 320, 200, 0, 31, false, {}, PaintTekmor},
+      // The extra reel's pictures; the show itself reads none of them.
+      {"REEL1.PCX", 320, 200, 0, 28, false, {}, [] { return PaintReel(1); }},
+      {"REEL2.PCX", 320, 200, 0, 28, false, {}, [] { return PaintReel(2); }},
+      {"REEL3.PCX", 320, 200, 0, 28, false, {}, [] { return PaintReel(3); }},
+      {"REEL4.PCX", 320, 200, 0, 28, false, {}, [] { return PaintReel(4); }},
+      {"REEL5.PCX", 320, 200, 0, 28, false, {}, [] { return PaintReel(5); }},
+      {"PAJA.PCX", 320, 200, 0, 31, false, {}, PaintPaja},
+      {"LAVA.PCX", 320, 200, 0, 31, false, {}, PaintLava},
+      {"KANGAS.PCX", 64, 64, 1, 31, false, {}, PaintKangas},
   };
   return list;
 }

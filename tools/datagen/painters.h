@@ -25,6 +25,12 @@ Image PaintKone();
 Image PaintHole();
 Image PaintSceneol(int n);  // n = 1 before, 2 after
 Image PaintRuma();
+// The extra reel's pictures: cards n = 1 (title), 2..4 (its parts), 5 (the end); its two
+// stages; the cloth of its dancer.
+Image PaintReel(int n);
+Image PaintPaja();
+Image PaintLava();
+Image PaintKangas();
 
 // Lays lettering over the canvas with its top-left corner at (x, y).
 void Stamp(Canvas& c, const Lettering& l, int x, int y, Ink ink);

@@ -1,0 +1,16 @@
+// The reel's cards: a picture held still while the film runs over it.
+#include "bitmap/bitmap.h"
+#include "driver/screen.h"
+#include "reel/parts.h"
+#include "reel/stage.h"
+
+namespace {
+const Bitmap* esilla = nullptr;  // the card being filmed
+
+void PiirraKortti(int) { esilla->Ruudulle(0, 0, puskuri, -1); }
+}  // namespace
+
+void Kortti(const char* nimi, const Bitmap* kortti, int ruutuja) {
+  esilla = kortti;
+  Osa(nimi, ruutuja, nullptr, PiirraKortti);
+}
