@@ -1,4 +1,5 @@
-// humppa: plays the show in a window with sound; with --reel, the extra reel instead.
+// humppa: plays the show in a window with sound; with --reel, the extra reel instead; with
+// --terminal, in the terminal.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include "platform/console.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"
+#include "platform/terminal/terminal.h"
+#include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 
 #ifndef HUMPPA_VERSION
@@ -25,6 +28,7 @@ struct Settings {
   std::string trace;
   bool fullscreen = false;
   bool reel = false;
+  bool terminal = false;
   bool help = false;
   bool version = false;
 };
@@ -52,6 +56,11 @@ const Option kOptions[] = {
      [](Settings& s, const char* v) { s.trace = v; }},
     {"--reel", nullptr, "play the extra reel (the 3D engine's objects) instead of\n"
      "the show", [](Settings& s, const char*) { s.reel = true; }},
+    {"--terminal", nullptr,
+     "play in this terminal: half-block pictures in 24-bit colour\n"
+     "(256 colours where COLORTERM does not say truecolor), sound\n"
+     "as in the window",
+     [](Settings& s, const char*) { s.terminal = true; }},
     {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
     {"--version", nullptr, "the program's version and the libraries it plays with",
      [](Settings& s, const char*) { s.version = true; }},
@@ -62,7 +71,8 @@ const char kKeys[] =
     "  Esc                 during a picture scene: ends the show\n"
     "  any other key       ends the running scene; at the end the show waits for\n"
     "                      two keys\n"
-    "  F12 or Ctrl+F5      a screenshot, humppa-NNNN.png beside the program\n"
+    "  F12 or Ctrl+F5      a screenshot of the window, humppa-NNNN.png beside the\n"
+    "                      program\n"
     "  Alt+Enter or F11    full screen on and off\n"
     "  Ctrl-C              quits at once, as does the window's close button\n";
 
@@ -160,10 +170,18 @@ int main(int argc, char** argv) {
     PrintVersion();
     return 0;
   }
+  // A trace the program would not write must not look written.
+  if (settings.terminal && !settings.trace.empty()) Fail("--trace is written by the window only, not with --terminal", 2);
   WindowOptions window;
   window.fullscreen = settings.fullscreen;
   window.tracePath = Absolute(settings.trace);
   EnterDataFolder(settings.data);
-  StartWindowBackend(window);
+  if (settings.terminal) {
+    // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
+    const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL");
+    StartTerminalBackend(test ? &DefaultVirtualBackend() : nullptr, test);
+  } else {
+    StartWindowBackend(window);
+  }
   ExitProgram(settings.reel ? reel::main() : show::main());
 }

@@ -128,6 +128,9 @@ void Echo(const char* data, std::size_t size) {
     q.started = true;
     StartWriter();
   }
+  // Text for an idle writer starts its time to move: without it an exit right after the
+  // first echo (a missing file's message) would find the writer not yet begun and drop it.
+  if (!q.writing && q.pending.empty()) q.lastMove = Clock::now();
   q.pending.append(data, size);
   q.ready.notify_one();
 }

@@ -74,6 +74,8 @@ void DacColours(const Machine& m, std::uint32_t* colours) {
     colours[i] = full(m.dac[3 * i]) << 16 | full(m.dac[3 * i + 1]) << 8 | full(m.dac[3 * i + 2]);
 }
 
+std::uint32_t TextColour(int index) { return kTextColours[index & 15]; }
+
 void RenderIndexed(const Machine& m, std::uint8_t* pixels, std::uint32_t* colours) {
   if (m.mode == MODE_13H) {
     RenderGraphics(m, pixels);

@@ -14,6 +14,9 @@ constexpr int kScreenHeight = 400;
 // The 256 colours of the DAC as 0xRRGGBB, 6-bit components shown with full range (63 is 255).
 void DacColours(const Machine& m, std::uint32_t* colours);
 
+// The 16 colours of the text attributes as 0xRRGGBB.
+std::uint32_t TextColour(int index);
+
 // Renders the machine's screen as 640 x 400 palette indices and the 256 colours 0xRRGGBB they
 // stand for (the DAC in mode 13h, the 16 text colours in the text modes). The recorder
 // converts and scales from these, once per changed picture.

@@ -292,9 +292,12 @@ TEST(Runner, InterruptedRecordingKeepsAPlayableVideo) {
   if (RunCommand("command -v ffprobe").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
   const std::string video = ::testing::TempDir() + "interrupted.mp4";
   std::remove(video.c_str());
-  // The whole show takes seconds to record; the signal comes after half a second.
-  const CommandResult run = RunCommand("(" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --video '" +
-                                       video + "' >/dev/null & pid=$!; sleep 0.5; kill -INT $pid; wait $pid)");
+  // The whole show takes seconds to record; the signal comes once the file holds a few seconds
+  // of it (waiting for the file, not for a fixed time, keeps the test right on a busy machine).
+  const CommandResult run = RunCommand(
+      "(" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --video '" + video +
+      "' >/dev/null & pid=$!; for i in $(seq 300); do [ \"$(stat -c %s '" + video +
+      "' 2>/dev/null || echo 0)\" -gt 400000 ] && break; sleep 0.05; done; kill -INT $pid; wait $pid)");
   EXPECT_EQ(run.status, 130) << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
   EXPECT_NE(run.out.find("interrupted at tick"), std::string::npos) << run.out;

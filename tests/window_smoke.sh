@@ -25,7 +25,7 @@ cd "$work/empty" || exit 1
 
 # ---- options, with no display needed ----
 "$humppa" --help >"$work/help.txt" 2>"$work/err-help.txt" || fail "--help ended with $?"
-for option in --data --fullscreen --trace --reel --help --version; do
+for option in --data --fullscreen --trace --reel --terminal --help --version; do
   grep -q -- "^  $option\b" "$work/help.txt" || fail "--help does not list $option"
 done
 grep -q "F12" "$work/help.txt" || fail "--help does not name the screenshot key"
@@ -49,6 +49,7 @@ done <<EOF
 2 --data
 2 --fullscreen=yes
 2 stray
+2 --terminal --trace $work/trace.txt
 any --data $work/nothing
 any --trace $work/nothing/trace.txt
 EOF

@@ -26,12 +26,12 @@
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/render.h"
+#include "platform/sdl/audio_clock.h"
 #include "platform/sdl/present.h"
 #include "platform/vga.h"
 
 namespace {
 
-constexpr int kAudioRate = 48000;
 std::atomic<int> quitStatus{-1};
 Uint32 tickEvent = 0;  // an event of our own that wakes the main flow at every tick
 
@@ -57,7 +57,7 @@ public:
   void WaitRefresh() override;
   void WaitKey() override { Idle(); }
   long Clock() override;
-  int Ticks() override { return ticks_; }
+  int Ticks() override { return audio_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override;
   void StartSound(MusicPlayer* player) override;
   void StopSound() override;
@@ -66,9 +66,6 @@ public:
   void TraceLine(const char* line) override { WriteTrace("%s\n", line); }
 
 private:
-  static void AudioCallback(void* self, Uint8* stream, int len);
-  void Mix(std::int16_t* out, int frames);
-  void SteadyTicks();
   void Present();
   void PumpEvents();
   void CheckQuit();
@@ -79,23 +76,12 @@ private:
 
   SDL_Window* window_ = nullptr;
   ScreenPresenter presenter_;
-  SDL_AudioDeviceID audio_ = 0;
+  AudioClock audio_;  // the music, and the tick counted from it
   bool dirty_ = true;
   int refreshHz_ = 60;
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastRefresh_ = Clock::now();
   Clock::time_point refreshDue_ = Clock::now();  // when the last paced refresh was due
-
-  // Written by the audio thread (or the steady ticker), read by the main flow.
-  std::atomic<int> ticks_{0};
-  MusicPlayer* player_ = nullptr;        // guarded by the audio device's lock
-  void (*callback_)() = nullptr;         // guarded by the audio device's lock
-  std::int64_t framesPerTickMilli_ = 0;  // audio frames per tick, times 1000; 0: no tick
-  std::int64_t framePosMilli_ = 0;       // frames mixed since the tick started, times 1000
-  std::int64_t nextTickMilli_ = 0;
-  std::atomic<bool> tickerRuns_{false};
-  std::thread ticker_;                   // the steady-clock tick when there is no audio device
-  Clock::duration tickPeriod_{};
 
   std::FILE* trace_ = nullptr;
   std::string tracePath_;
@@ -135,96 +121,18 @@ bool WindowBackend::Open(const WindowOptions& options) {
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshHz_ = mode.refresh_rate;
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{}, have{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 256;  // 5.3 ms: the tick's jitter stays well under a quarter tick
-    want.callback = AudioCallback;
-    want.userdata = this;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audio_) std::fprintf(stderr, "humppa: no sound (%s); the show keeps time by the clock\n", SDL_GetError());
-  }
+  audio_.Open(WakeMainFlow);
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   Present();
   return true;
 }
 
-void WindowBackend::AudioCallback(void* self, Uint8* stream, int len) {
-  static_cast<WindowBackend*>(self)->Mix(reinterpret_cast<std::int16_t*>(stream), len / 4);
-}
+void WindowBackend::StartTick(unsigned millihertz, void (*callback)()) { audio_.StartTick(millihertz, callback); }
 
-// The audio thread: mixes the module and counts the tick from the frames it hands out, so
-// the pictures and the music run on one clock.
-void WindowBackend::Mix(std::int16_t* out, int frames) {
-  if (player_)
-    player_->Render(out, frames);
-  else
-    std::fill(out, out + 2 * frames, 0);
-  if (!framesPerTickMilli_) return;
-  framePosMilli_ += static_cast<std::int64_t>(frames) * 1000;
-  while (framePosMilli_ >= nextTickMilli_) {
-    nextTickMilli_ += framesPerTickMilli_;
-    ticks_++;
-    if (callback_) callback_();
-    WakeMainFlow();
-  }
-}
+void WindowBackend::StartSound(MusicPlayer* player) { audio_.StartSound(player); }
 
-void WindowBackend::SteadyTicks() {
-  auto next = Clock::now() + tickPeriod_;
-  while (tickerRuns_) {
-    std::this_thread::sleep_until(next);
-    if (!tickerRuns_) break;
-    next += tickPeriod_;
-    ticks_++;
-    if (callback_) callback_();
-    WakeMainFlow();
-  }
-}
-
-void WindowBackend::StartTick(unsigned millihertz, void (*callback)()) {
-  if (audio_) {
-    SDL_LockAudioDevice(audio_);
-    callback_ = millihertz ? callback : nullptr;
-    framesPerTickMilli_ = millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / millihertz : 0;
-    framePosMilli_ = 0;
-    nextTickMilli_ = framesPerTickMilli_;
-    ticks_ = 0;
-    SDL_UnlockAudioDevice(audio_);
-    SDL_PauseAudioDevice(audio_, millihertz ? 0 : 1);
-    return;
-  }
-  if (ticker_.joinable()) {
-    tickerRuns_ = false;
-    ticker_.join();
-  }
-  if (!millihertz) return;
-  callback_ = callback;
-  ticks_ = 0;
-  tickPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000000LL / millihertz));
-  tickerRuns_ = true;
-  ticker_ = std::thread(&WindowBackend::SteadyTicks, this);
-}
-
-void WindowBackend::StartSound(MusicPlayer* player) {
-  if (!audio_ || !player) return;
-  SDL_LockAudioDevice(audio_);
-  player->Start(kAudioRate);
-  player_ = player;
-  SDL_UnlockAudioDevice(audio_);
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-void WindowBackend::StopSound() {
-  if (!audio_) return;
-  SDL_LockAudioDevice(audio_);
-  if (player_) player_->Stop();
-  player_ = nullptr;
-  SDL_UnlockAudioDevice(audio_);
-}
+void WindowBackend::StopSound() { audio_.StopSound(); }
 
 // Shows what changed of the screen: only those rows are drawn into the window's surface and
 // sent to the display, so an unchanged screen costs a comparison.
@@ -381,12 +289,12 @@ void WindowBackend::Changed(char what, int rows) {
   dirty_ = true;
   if (trace_) {
     if (what == 'f')
-      WriteTrace("present %d %08lX %d\n", rows, crc32(0, machine.frame, sizeof machine.frame), ticks_.load());
+      WriteTrace("present %d %08lX %d\n", rows, crc32(0, machine.frame, sizeof machine.frame), Ticks());
     else if (what == 't')
-      WriteTrace("text %08lX %d\n", crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160)), ticks_.load());
+      WriteTrace("text %08lX %d\n", crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160)), Ticks());
     else if (what == 'm')
       WriteTrace("mode %s %d\n", machine.mode == MODE_13H ? "13h" : machine.mode == MODE_TEXT50 ? "80x50" : "3",
-                 ticks_.load());
+                 Ticks());
   }
   if (what == 'p') {
     // Printing does not wait; the screen follows at most once a refresh.
@@ -413,15 +321,7 @@ void WindowBackend::Finish(int status) {
     trace_ = nullptr;
     if (traceFailed) std::fprintf(stderr, "humppa: cannot write the trace file %s\n", tracePath_.c_str());
   }
-  if (ticker_.joinable()) {
-    tickerRuns_ = false;
-    ticker_.join();
-  }
-  if (audio_) {
-    StopSound();
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
+  audio_.Close();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_Quit();

@@ -1,0 +1,48 @@
+// The show's tick and music on SDL's audio device: the tick is counted from the frames the
+// device has been handed, so pictures and music run on one clock; without a device a
+// steady-clock thread counts it. The window and the terminal backends each own one.
+#pragma once
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+class MusicPlayer;
+
+class AudioClock {
+public:
+  // Opens SDL's audio subsystem and device (no video). False, with one line on standard
+  // error, when there is no device: the tick then comes from the steady clock. `wake` is
+  // called from the audio thread (or the ticker) after every tick, to wake the main flow.
+  bool Open(void (*wake)());
+  // Stops the tick and the music and closes the device.
+  void Close();
+
+  // The backends' StartTick, StartSound and StopSound (see platform/machine.h).
+  void StartTick(unsigned millihertz, void (*callback)());
+  void StartSound(MusicPlayer* player);
+  void StopSound();
+  // Ticks since the tick was started.
+  int Ticks() const { return ticks_; }
+
+private:
+  static void AudioCallback(void* self, Uint8* stream, int len);
+  void Mix(std::int16_t* out, int frames);
+  void SteadyTicks();
+  void StopTicker();
+
+  SDL_AudioDeviceID audio_ = 0;
+  void (*wake_)() = nullptr;
+  // Written by the audio thread (or the steady ticker), read by the main flow.
+  std::atomic<int> ticks_{0};
+  MusicPlayer* player_ = nullptr;        // guarded by the audio device's lock
+  void (*callback_)() = nullptr;         // guarded by the audio device's lock
+  std::int64_t framesPerTickMilli_ = 0;  // audio frames per tick, times 1000; 0: no tick
+  std::int64_t framePosMilli_ = 0;       // frames mixed since the tick started, times 1000
+  std::int64_t nextTickMilli_ = 0;
+  std::atomic<bool> tickerRuns_{false};
+  std::thread ticker_;                   // the steady-clock tick when there is no audio device
+  std::chrono::steady_clock::duration tickPeriod_{};
+};

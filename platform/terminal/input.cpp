@@ -1,0 +1,128 @@
+// Terminal bytes to BIOS key words.
+#include "platform/terminal/input.h"
+
+#include <cstdlib>
+
+#include "platform/keys.h"
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+// The key of a CSI sequence "ESC [ params final" (or SS3 "ESC O final" with no params).
+std::uint16_t KeyOfSequence(const std::string& params, char final) {
+  switch (final) {
+    case 'A': return KeyWordOfName("up");
+    case 'B': return KeyWordOfName("down");
+    case 'C': return KeyWordOfName("right");
+    case 'D': return KeyWordOfName("left");
+    case 'H': return KeyWordOfName("home");
+    case 'F': return KeyWordOfName("end");
+    case 'M': return KeyWordOfName("enter");  // keypad Enter in application mode
+    case 'P': return KeyWordOfName("f1");
+    case 'Q': return KeyWordOfName("f2");
+    case 'R': return KeyWordOfName("f3");
+    case 'S': return KeyWordOfName("f4");
+    case '~': break;
+    default: return 0;
+  }
+  // "ESC [ n ~" and "ESC [ n ; modifiers ~": the VT220 numbers of the editing and F keys.
+  switch (std::atoi(params.c_str())) {
+    case 1: case 7: return KeyWordOfName("home");
+    case 2: return KeyWordOfName("insert");
+    case 3: return KeyWordOfName("delete");
+    case 4: case 8: return KeyWordOfName("end");
+    case 5: return KeyWordOfName("pageup");
+    case 6: return KeyWordOfName("pagedown");
+    case 11: return KeyWordOfName("f1");
+    case 12: return KeyWordOfName("f2");
+    case 13: return KeyWordOfName("f3");
+    case 14: return KeyWordOfName("f4");
+    case 15: return KeyWordOfName("f5");
+    case 17: return KeyWordOfName("f6");
+    case 18: return KeyWordOfName("f7");
+    case 19: return KeyWordOfName("f8");
+    case 20: return KeyWordOfName("f9");
+    case 21: return KeyWordOfName("f10");
+    case 23: return KeyWordOfName("f11");
+    case 24: return KeyWordOfName("f12");
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void TerminalInput::Plain(unsigned char c, TerminalEvents& events) {
+  std::uint16_t word = 0;
+  if (c == 3) {
+    events.interrupt = true;
+  } else if (c == 12) {
+    events.redraw = true;
+  } else if (c == 26) {
+    events.suspend = true;
+  } else if (c == '\r' || c == '\n') {
+    word = KeyWordOfName("enter");
+  } else if (c == 127 || c == 8) {
+    word = KeyWordOfName("backspace");
+  } else if (c == '\t' || c == kEsc || (c >= 0x20 && c < 0x7F)) {
+    word = KeyWordOfChar(static_cast<char>(c));
+  }
+  // Other control characters and the bytes of UTF-8 characters have no BIOS key here.
+  if (word) events.keys.push_back(word);
+}
+
+bool TerminalInput::Next(TerminalEvents& events) {
+  if (tail_[0] != kEsc) {
+    Plain(static_cast<unsigned char>(tail_[0]), events);
+    tail_.erase(0, 1);
+    return true;
+  }
+  if (tail_.size() < 2) return false;
+  const char kind = tail_[1];
+  if (kind == '[') {
+    // The Linux console's F1..F5 are "ESC [ [ A".."E".
+    if (tail_.size() >= 3 && tail_[2] == '[') {
+      if (tail_.size() < 4) return false;
+      const char f = tail_[3];
+      if (f >= 'A' && f <= 'E') events.keys.push_back(KeyWordOfName(std::string("f") + static_cast<char>('1' + f - 'A')));
+      tail_.erase(0, 4);
+      return true;
+    }
+    std::size_t i = 2;
+    while (i < tail_.size() && static_cast<unsigned char>(tail_[i]) >= 0x20 && static_cast<unsigned char>(tail_[i]) < 0x40) i++;
+    if (i == tail_.size()) return false;
+    const std::uint16_t word = KeyOfSequence(tail_.substr(2, i - 2), tail_[i]);
+    if (word) events.keys.push_back(word);
+    tail_.erase(0, i + 1);
+    return true;
+  }
+  if (kind == 'O') {
+    if (tail_.size() < 3) return false;
+    const std::uint16_t word = KeyOfSequence("", tail_[2]);
+    if (word) events.keys.push_back(word);
+    tail_.erase(0, 3);
+    return true;
+  }
+  if (kind == kEsc) {
+    // Esc pressed twice: the first is a key of its own.
+    Plain(kEsc, events);
+    tail_.erase(0, 1);
+    return true;
+  }
+  // Alt with a key sends Esc before it; the key counts, the Alt does not.
+  tail_.erase(0, 1);
+  return true;
+}
+
+void TerminalInput::Feed(std::string_view bytes, TerminalEvents& events) {
+  tail_.append(bytes);
+  while (!tail_.empty() && Next(events)) {
+  }
+}
+
+void TerminalInput::Expire(TerminalEvents& events) {
+  // A lone Esc is the key; a sequence cut short (a link that stalled in its middle) is
+  // dropped rather than read as the keys of its characters.
+  if (tail_.size() == 1) Plain(kEsc, events);
+  tail_.clear();
+}

@@ -1,0 +1,19 @@
+// The terminal backend: the show in the terminal on standard output, as half-block
+// characters in 24-bit colour (or the 256-colour palette where COLORTERM does not say
+// truecolor or 24bit), keys from the terminal in raw mode, the music and the tick from the
+// audio device as in the window (a steady clock without one).
+//
+#pragma once
+
+class Backend;
+
+// Takes over the terminal and makes it the platform of the show. Ctrl-C, SIGINT, SIGTERM and
+// SIGHUP end the program (130, 130, 143, 129); the terminal is given back on every way out.
+//
+// For tests, `clock` is another backend whose time, tick and sound the terminal takes (the
+// virtual machine's: no sound device, no real clock), and `test` a comma list of `hold=TICK`
+// (time stands still at that tick, with the screen drawn, "terminal: held at tick TICK" on
+// standard error, until input comes; a resize meanwhile draws again and says "terminal:
+// drawn COLSxROWS") and `full` (every cell of every picture, to compare). With a clock, the
+// end says on standard error how many pictures and bytes were sent.
+void StartTerminalBackend(Backend* clock = nullptr, const char* test = nullptr);

@@ -1,0 +1,319 @@
+"""The terminal backend in a pseudo-terminal, on the virtual machine's clock: what it draws is
+read back by a terminal emulator (pyte) and compared, cell by cell, with the headless
+runner's picture of the same tick; the terminal must be given back after every way out."""
+import atexit
+import os
+import pty
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import fcntl
+
+import pyte
+from PIL import Image
+
+BUILD = os.path.abspath(sys.argv[1])
+HUMPPA = os.path.join(BUILD, "humppa")
+RUNNER = os.path.join(BUILD, "humppa-run")
+DATA = os.path.join(BUILD, "data")
+LEAVE = b"\x1b[?1049l"
+# The runner's pictures go to a folder of this build, removed at the end.
+SCRATCH = tempfile.mkdtemp(prefix="terminal_pty-", dir=BUILD)
+atexit.register(shutil.rmtree, SCRATCH, True)
+failures = []
+
+
+def fail(case, message):
+    failures.append("%s: %s" % (case, message))
+    print("FAIL %s: %s" % (case, message))
+
+
+class Show:
+    """humppa --terminal on a pty of the given size, standard error on a pipe of its own."""
+
+    def __init__(self, cols, rows, test, colourterm="truecolor", emulate=True):
+        env = dict(os.environ, HUMPPA_TERMINAL_VIRTUAL=test)
+        env.pop("COLORTERM", None)
+        if colourterm:
+            env["COLORTERM"] = colourterm
+        err_r, err_w = os.pipe()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.dup2(err_w, 2)
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+            os.chdir(DATA)
+            os.execve(HUMPPA, [HUMPPA, "--terminal"], env)
+        os.close(err_w)
+        self.err_fd = err_r
+        self.err = b""
+        self.out = bytearray()  # the last megabyte written
+        self.written = 0
+        self.emulate = emulate
+        self.screen = pyte.Screen(cols, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        self.status = None
+
+    def _take(self, timeout):
+        fds = [f for f in (self.fd, self.err_fd) if f is not None]
+        if not fds:
+            return False
+        ready, _, _ = select.select(fds, [], [], timeout)
+        for f in ready:
+            try:
+                data = os.read(f, 1 << 16)
+            except OSError:
+                data = b""
+            if f == self.fd:
+                if not data:
+                    self.fd = None
+                self.written += len(data)
+                self.out += data
+                del self.out[:-(1 << 20)]
+                if self.emulate:
+                    self.stream.feed(data)
+            else:
+                if not data:
+                    self.err_fd = None
+                self.err += data
+        return bool(ready)
+
+    def wait_for(self, text, timeout=60):
+        """Reads until standard error says `text`; the picture written before it is all in."""
+        while text.encode() not in self.err:
+            if not self._take(timeout):
+                raise RuntimeError("no %r on standard error; it said %r" % (text, self.err.decode()))
+        while self.fd is not None and self._take(0.05):
+            pass
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def resize(self, cols, rows):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        self.screen.resize(rows, cols)
+
+    def modes(self):
+        return termios.tcgetattr(self.fd)
+
+    def finish(self, timeout=60):
+        master = self.fd
+        while self.fd is not None or self.err_fd is not None:
+            if not self._take(timeout):
+                break
+        _, status = os.waitpid(self.pid, 0)
+        self.status = os.waitstatus_to_exitcode(status)
+        modes = termios.tcgetattr(master) if master is not None else None
+        return modes
+
+
+def reference_png(tick):
+    path = os.path.join(SCRATCH, "t%d.png" % tick)
+    subprocess.run([RUNNER, "--data", DATA, "--png", "%d:%s" % (tick, path)], stdout=subprocess.DEVNULL, check=True)
+    return Image.open(path).convert("RGB")
+
+
+# The runner's picture is 640 x 480: a frame pixel (x, y) of 320 x 200 is at (2x, Y) for the
+# first Y whose 400-line row is 2y or 2y + 1.
+FRAME_ROW = {}
+for Y in range(480):
+    FRAME_ROW.setdefault(Y * 400 // 480 // 2, Y)
+
+
+def frame_pixel(png, x, y):
+    return png.getpixel((2 * x, FRAME_ROW[y]))
+
+
+def rgb(hexcolour):
+    return tuple(int(hexcolour[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def graphics_box(cols, rows):
+    h = min(rows, 3 * cols // 8)
+    w = min(cols, round(8 * h / 3))
+    return (cols - w) // 2, (rows - h) // 2, w, h
+
+
+CUBE = [0, 95, 135, 175, 215, 255]
+PALETTE = [(CUBE[i // 36], CUBE[i // 6 % 6], CUBE[i % 6]) for i in range(216)] + [(8 + 10 * i,) * 3 for i in range(24)]
+
+
+def distance(a, b):
+    return sum((p - q) ** 2 for p, q in zip(a, b))
+
+
+def check_graphics(case, show, png, cols, rows, palette):
+    """Every cell of the box shows its two frame pixels: an upper half block the upper in the
+    foreground, a lower half block the lower, a blank both in the background, a full block
+    both in the foreground. Outside the box: the terminal's own colours."""
+    bx, by, bw, bh = graphics_box(cols, rows)
+    bad = 0
+    for y in range(rows):
+        for x in range(cols):
+            cell = show.screen.buffer[y][x]
+            if not (bx <= x < bx + bw and by <= y < by + bh):
+                if cell.data != " " or cell.bg != "default":
+                    fail(case, "cell %d,%d outside the picture shows %r on %s" % (x, y, cell.data, cell.bg))
+                    return
+                continue
+            sx = (2 * (x - bx) + 1) * 320 // (2 * bw)
+            up = frame_pixel(png, sx, (4 * (y - by) + 1) * 200 // (4 * bh))
+            low = frame_pixel(png, sx, (4 * (y - by) + 3) * 200 // (4 * bh))
+            if cell.data == " ":
+                shown = (rgb(cell.bg), rgb(cell.bg))
+            elif cell.data == "\u2580":
+                shown = (rgb(cell.fg), rgb(cell.bg))
+            elif cell.data == "\u2584":
+                shown = (rgb(cell.bg), rgb(cell.fg))
+            elif cell.data == "\u2588":
+                shown = (rgb(cell.fg), rgb(cell.fg))
+            else:
+                fail(case, "cell %d,%d holds %r" % (x, y, cell.data))
+                return
+            for want, got in zip((up, low), shown):
+                if palette:
+                    ok = got in PALETTE and distance(want, got) == min(distance(want, p) for p in PALETTE)
+                else:
+                    ok = got == want
+                if not ok:
+                    bad += 1
+                    if bad <= 3:
+                        fail(case, "cell %d,%d shows %s for the pixel %s" % (x, y, got, want))
+    if bad == 0:
+        print("ok %s: %dx%d cells match the frame" % (case, bw, bh))
+
+
+def check_text(case, show, png, cols, rows, text_rows):
+    """The text screen as characters: the tunnel's shades, in colours of their cell."""
+    w = min(80, cols)
+    h = min(text_rows, rows, max(25, round(3 * w / 8)))
+    bx, by = (cols - w) // 2, (rows - h) // 2
+    cell_h = 400 // text_rows
+    for y in range(h):
+        for x in range(w):
+            cell = show.screen.buffer[by + y][bx + x]
+            col = (2 * x + 1) * 80 // (2 * w)
+            row = (2 * y + 1) * text_rows // (2 * h)
+            region = {png.getpixel((8 * col + i, (cell_h * row + j) * 480 // 400))
+                      for i in range(8) for j in range(cell_h)}
+            if cell.data not in " \u2591\u2592\u2593\u2588":
+                fail(case, "cell %d,%d holds %r" % (x, y, cell.data))
+                return
+            if rgb(cell.bg) not in region and cell.data != "\u2588":
+                fail(case, "cell %d,%d background %s not in its cell's colours %s" % (x, y, cell.bg, region))
+                return
+            if cell.data != " " and rgb(cell.fg) not in region:
+                fail(case, "cell %d,%d foreground %s not in its cell's colours %s" % (x, y, cell.fg, region))
+                return
+    print("ok %s: %dx%d text cells" % (case, w, h))
+
+
+def check_given_back(case, show, modes, before, status):
+    if show.status != status:
+        fail(case, "exit status %s, expected %s; it said %r" % (show.status, status, show.err.decode()))
+    if modes != before:
+        fail(case, "terminal modes not restored: %s, were %s" % (modes, before))
+    if LEAVE not in show.out:
+        fail(case, "the alternate screen was not left")
+        return
+    last = show.out.rindex(LEAVE)
+    if show.out.find(b"\x1b[38;", last) >= 0 or show.out.find(b"\x1b[48;", last) >= 0:
+        fail(case, "pictures drawn after the terminal was given back")
+    if show.out.rfind(b"\x1b[?25h") < show.out.rfind(b"\x1b[?25l") or show.out.rfind(b"\x1b[0m") < last - 64:
+        fail(case, "the cursor or the colours not given back")
+    if not failures or not failures[-1].startswith(case):
+        print("ok %s: status %s, terminal given back" % (case, status))
+
+
+def reference_modes():
+    master, slave = pty.openpty()
+    modes = termios.tcgetattr(slave)
+    os.close(master)
+    os.close(slave)
+    return modes
+
+
+def main():
+    png300 = reference_png(300)
+    before = reference_modes()
+
+    show = Show(100, 30, "hold=300,hold=301")
+    show.wait_for("held at tick 300")
+    check_graphics("truecolour", show, png300, 100, 30, palette=False)
+    raw = show.modes()
+    if raw[3] & (termios.ICANON | termios.ECHO | termios.ISIG):
+        fail("raw", "the terminal is not in raw mode during the show")
+    if not show.screen.cursor.hidden:
+        fail("raw", "the cursor shows during the show")
+    show.resize(64, 40)
+    show.wait_for("drawn 64x40")
+    check_graphics("resized", show, png300, 64, 40, palette=False)
+    # Ctrl-Z gives the terminal back and takes it again when continued. (Under the test the
+    # program leads its own session, where the kernel does not stop it: it goes on at once.)
+    show.send(b"\x1a")
+    show.wait_for("held at tick 301")
+    stop = show.out.rfind(LEAVE)
+    if stop < 0 or show.out.find(b"\x1b[?1049h", stop) < 0:
+        fail("suspend", "Ctrl-Z did not give the terminal back and take it again")
+    else:
+        print("ok suspend: Ctrl-Z gives the terminal back and takes it again")
+    show.send(b"\x1b")
+    modes = show.finish()
+    check_given_back("esc", show, modes, before, 0)
+    tail = pyte.Screen(80, 24)
+    pyte.ByteStream(tail).feed(bytes(show.out[show.out.rindex(LEAVE) + len(LEAVE):]))
+    if "Coitus Interruptus..." not in "\n".join(tail.display):
+        fail("esc", "the show's last words are not on the terminal afterwards")
+
+    show = Show(90, 28, "hold=300", colourterm=None)
+    show.wait_for("held at tick 300")
+    check_graphics("256colours", show, png300, 90, 28, palette=True)
+    os.kill(show.pid, signal.SIGTERM)
+    check_given_back("sigterm", show, show.finish(), before, 143)
+
+    show = Show(100, 30, "hold=20")
+    show.wait_for("held at tick 20")
+    check_text("tunnel", show, reference_png(20), 100, 30, 50)
+    os.kill(show.pid, signal.SIGSEGV)
+    check_given_back("sigsegv", show, show.finish(), before, -signal.SIGSEGV)
+
+    # The picture stands still after the last scene: nothing more to write, but all of it
+    # again on Ctrl-L.
+    show = Show(100, 30, "hold=2515,hold=2530,hold=2545", emulate=False)
+    show.wait_for("held at tick 2515")
+    written = show.written
+    show.send(b"\x00")  # no key: time goes on
+    show.wait_for("held at tick 2530")
+    still = show.written - written
+    written = show.written
+    show.send(b"\x0c")
+    show.wait_for("held at tick 2545")
+    redraw = show.written - written
+    os.kill(show.pid, signal.SIGTERM)
+    show.finish()
+    if still > 16 or redraw < 1000:
+        fail("static", "a still picture took %d bytes, its redraw %d" % (still, redraw))
+    else:
+        print("ok static: a still picture takes %d bytes over 15 ticks, drawn again %d" % (still, redraw))
+
+    # A whole show, and the same with every cell of every picture written.
+    sizes = {}
+    for mode in ("", "full"):
+        show = Show(100, 30, mode, emulate=False)
+        check_given_back("end" + (" full" if mode else ""), show, show.finish(), before, 0)
+        said = show.err.decode().split()
+        sizes[mode] = int(said[said.index("bytes") - 1])
+    print("ok sizes: changed cells %d bytes, full pictures %d bytes" % (sizes[""], sizes["full"]))
+    if sizes[""] * 2 > sizes["full"]:
+        fail("changed", "writing only changed cells saves too little: %d of %d bytes" % (sizes[""], sizes["full"]))
+
+    if failures:
+        print("%d failed" % len(failures))
+        sys.exit(1)
+
+
+main()

@@ -1,0 +1,199 @@
+// The terminal backend's pure parts: terminal bytes to BIOS keys, the picture's place on the
+// terminal, the 256-colour fallback, and the rewriting of changed cells only.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/terminal/input.h"
+#include "platform/terminal/picture.h"
+#include "platform/vga.h"
+
+namespace {
+
+std::vector<std::uint16_t> Words(std::initializer_list<const char*> names) {
+  std::vector<std::uint16_t> words;
+  for (const char* name : names) words.push_back(KeyWordOfName(name));
+  return words;
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<std::string> reads;  // the bytes of successive reads
+  bool quiet;                      // the line stays quiet afterwards (Expire)
+  std::vector<std::uint16_t> keys;
+};
+
+TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
+  const KeyCase cases[] = {
+      {"letters and digits", {"aZ7 "}, false, Words({"a", "Z", "7", "space"})},
+      {"enter as CR and LF", {"\r\n"}, false, Words({"enter", "enter"})},
+      {"backspace as DEL and BS", {"\x7f\x08"}, false, Words({"backspace", "backspace"})},
+      {"tab", {"\t"}, false, Words({"tab"})},
+      {"esc waits for the line to go quiet", {"\x1b"}, false, {}},
+      {"esc alone", {"\x1b"}, true, Words({"esc"})},
+      {"esc twice", {"\x1b\x1b"}, true, Words({"esc", "esc"})},
+      {"arrows, xterm", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, false, Words({"up", "down", "right", "left"})},
+      {"arrows, application mode", {"\x1bOA\x1bOD"}, false, Words({"up", "left"})},
+      {"arrow with a modifier", {"\x1b[1;5C"}, false, Words({"right"})},
+      {"home and end, three forms", {"\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}, false,
+       Words({"home", "end", "home", "home", "end", "home", "end"})},
+      {"editing keys", {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}, false, Words({"insert", "delete", "pageup", "pagedown"})},
+      {"F1..F4, SS3", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, false, Words({"f1", "f2", "f3", "f4"})},
+      {"F1..F12, VT220", {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~"}, false,
+       Words({"f1", "f5", "f6", "f10", "f11", "f12"})},
+      {"F1 and F5, Linux console", {"\x1b[[A\x1b[[E"}, false, Words({"f1", "f5"})},
+      {"a sequence split over reads", {"\x1b", "[", "2", "4~"}, false, Words({"f12"})},
+      {"a sequence cut short is dropped", {"\x1b[2"}, true, {}},
+      {"unknown sequences give nothing", {"\x1b[200~x\x1b[I"}, false, Words({"x"})},
+      {"alt with a key gives the key", {"\x1bq"}, false, Words({"q"})},
+      {"characters without a BIOS key", {"\xc3\xa4-\x01"}, false, {}},
+  };
+  for (const KeyCase& c : cases) {
+    TerminalInput input;
+    TerminalEvents events;
+    for (const std::string& read : c.reads) input.Feed(read, events);
+    if (c.quiet) input.Expire(events);
+    EXPECT_EQ(events.keys, c.keys) << c.name;
+    EXPECT_FALSE(events.interrupt) << c.name;
+  }
+}
+
+TEST(TerminalInput, CtrlCInterruptsCtrlLRedrawsCtrlZSuspends) {
+  TerminalInput input;
+  TerminalEvents events;
+  input.Feed("\x0c", events);
+  EXPECT_TRUE(events.redraw);
+  EXPECT_FALSE(events.interrupt);
+  EXPECT_FALSE(events.suspend);
+  input.Feed("\x1a", events);
+  EXPECT_TRUE(events.suspend);
+  input.Feed("a\x03", events);
+  EXPECT_TRUE(events.interrupt);
+  EXPECT_EQ(events.keys, Words({"a"}));
+}
+
+TEST(TerminalColours, NearestOfThePalette) {
+  auto distance = [](std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) {
+      const int e = static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255);
+      d += e * e;
+    }
+    return d;
+  };
+  for (std::uint32_t r = 0; r < 256; r += 3)
+    for (std::uint32_t g = 0; g < 256; g += 5)
+      for (std::uint32_t b = 0; b < 256; b += 7) {
+        const std::uint32_t colour = r << 16 | g << 8 | b;
+        int best = 1 << 30;
+        for (int i = 16; i < 256; i++) best = std::min(best, distance(colour, Colour256(i)));
+        const int index = Nearest256(colour);
+        ASSERT_GE(index, 16);
+        ASSERT_EQ(distance(colour, Colour256(index)), best) << std::hex << colour;
+      }
+}
+
+struct BoxCase {
+  int columns, rows;
+  double aspect;
+  TerminalPicture::Box graphics, text25, text50;
+};
+
+TEST(TerminalPicture, FitsTheTerminal) {
+  const BoxCase cases[] = {
+      {80, 24, 2.0, {8, 0, 64, 24}, {0, 0, 80, 24}, {0, 0, 80, 24}},
+      {100, 30, 2.0, {10, 0, 80, 30}, {10, 2, 80, 25}, {10, 0, 80, 30}},
+      {64, 40, 2.0, {0, 8, 64, 24}, {0, 7, 64, 25}, {0, 7, 64, 25}},
+      {200, 60, 2.0, {20, 0, 160, 60}, {60, 17, 80, 25}, {60, 15, 80, 30}},
+      {80, 30, 2.5, {0, 3, 80, 24}, {0, 2, 80, 25}, {0, 2, 80, 25}},  // taller cells
+      {3, 1, 2.0, {0, 0, 3, 1}, {0, 0, 3, 1}, {0, 0, 3, 1}},
+  };
+  for (const BoxCase& c : cases) {
+    TerminalPicture picture;
+    picture.Resize(c.columns, c.rows, TerminalColours::kTrue, c.aspect);
+    auto same = [](TerminalPicture::Box a, TerminalPicture::Box b) {
+      return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    auto show = [](TerminalPicture::Box b) {
+      return std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" + std::to_string(b.h);
+    };
+    const std::string name = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    EXPECT_TRUE(same(picture.GraphicsBox(), c.graphics)) << name << ": " << show(picture.GraphicsBox());
+    EXPECT_TRUE(same(picture.TextBox(25), c.text25)) << name << ": " << show(picture.TextBox(25));
+    EXPECT_TRUE(same(picture.TextBox(50), c.text50)) << name << ": " << show(picture.TextBox(50));
+  }
+}
+
+std::unique_ptr<Machine> Picture() {
+  auto m = std::make_unique<Machine>();
+  m->mode = MODE_13H;
+  for (int i = 0; i < 256; i++) {
+    m->dac[3 * i] = static_cast<std::uint8_t>(i % 64);
+    m->dac[3 * i + 1] = static_cast<std::uint8_t>(i / 4);
+    m->dac[3 * i + 2] = static_cast<std::uint8_t>(63 - i % 64);
+  }
+  for (int i = 0; i < 64000; i++) m->frame[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  return m;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST(TerminalPicture, RewritesOnlyWhatChanged) {
+  for (TerminalColours colours : {TerminalColours::kTrue, TerminalColours::k256}) {
+    const char* name = colours == TerminalColours::kTrue ? "24-bit" : "256 colours";
+    auto m = Picture();
+    TerminalPicture picture;
+    picture.Resize(80, 24, colours);
+    std::string first, second, third;
+    picture.Draw(*m, first);
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[2J", 0), 0u) << name << ": a first picture clears the terminal";
+    picture.Draw(*m, second);
+    EXPECT_EQ(second, "") << name << ": the same picture again";
+    // One pixel pair of a cell in the middle: a cursor move, colours and one glyph.
+    // Box cell (10, 12) shows the frame's column (2 * 10 + 1) * 320 / (2 * w) and the rows
+    // (4 * 12 + 1) * 200 / (4 * h) and (4 * 12 + 3) * 200 / (4 * h).
+    const auto box = picture.GraphicsBox();
+    const int x = 21 * 320 / (2 * box.w);
+    m->frame[49 * 200 / (4 * box.h) * 320 + x] = 255;
+    m->frame[51 * 200 / (4 * box.h) * 320 + x] = 254;
+    picture.Draw(*m, third);
+    EXPECT_GT(third.size(), 0u) << name;
+    EXPECT_LT(third.size(), 80u) << name << ": " << third;
+    EXPECT_EQ(Count(third, "\x1b[13;"), 1) << name << ": " << third;
+    EXPECT_EQ(colours == TerminalColours::kTrue, Count(third, ";2;") > 0) << name << ": " << third;
+    picture.Invalidate();
+    std::string again;
+    picture.Draw(*m, again);
+    EXPECT_GT(again.size(), first.size() / 2) << name << ": everything again after Invalidate";
+  }
+}
+
+TEST(TerminalPicture, TextAsCharactersInTheirColours) {
+  auto m = std::make_unique<Machine>();
+  m->mode = MODE_TEXT;
+  m->rows = 25;
+  const char words[] = "K\x94yh\xdb";
+  for (int i = 0; words[i]; i++) {
+    m->text[2 * i] = static_cast<std::uint8_t>(words[i]);
+    m->text[2 * i + 1] = 0x1E;  // yellow on blue
+  }
+  TerminalPicture picture;
+  picture.Resize(80, 25, TerminalColours::kTrue);
+  std::string out;
+  picture.Draw(*m, out);
+  EXPECT_NE(out.find("\x1b[1;1H\x1b[38;2;255;255;85;48;2;0;0;170mK\xc3\xb6yh\xe2\x96\x88"), std::string::npos) << out;
+  // The rest of the screen is black blanks: one colour change, no foreground.
+  EXPECT_EQ(Count(out, "38;2;"), 1) << out;
+  EXPECT_EQ(Count(out, "48;2;0;0;0m"), 1) << out;
+}
+
+}  // namespace
