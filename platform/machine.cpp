@@ -173,3 +173,11 @@ void Trace(const char* format, ...) {
 }
 
 int TraceTick() { return CurrentBackend().Ticks(); }
+
+const char* TraceModeName(int mode) {
+  switch (mode) {
+    case MODE_13H: return "13h";
+    case MODE_TEXT50: return "80x50";
+    default: return "3";
+  }
+}

@@ -5,5 +5,8 @@
 // does nothing in the window. The show calls it where the runner's trace names an event.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The word a `mode` line names a video mode by: 13h, 80x50 or 3.
+const char* TraceModeName(int mode);
+
 // The tick count the trace stamps events with: ticks since the tick was registered.
 int TraceTick();

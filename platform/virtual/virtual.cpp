@@ -13,6 +13,7 @@
 
 #include "platform/player.h"
 #include "platform/render.h"
+#include "platform/trace.h"
 #include "platform/vga.h"
 
 namespace {
@@ -56,14 +57,6 @@ bool Closed(std::FILE* f) {
   const bool closed = std::fclose(f) == 0;
   if (!flushed) errno = saved;
   return flushed && closed;
-}
-
-const char* ModeName(int mode) {
-  switch (mode) {
-    case MODE_13H: return "13h";
-    case MODE_TEXT50: return "80x50";
-    default: return "3";
-  }
 }
 
 }  // namespace
@@ -267,7 +260,7 @@ void VirtualBackend::Changed(char what, int rows) {
       if (options_.report) options_.report(Options::Report::kPrinted);
       break;
     case 'm':
-      if (trace_) std::fprintf(trace_, "mode %s %d\n", ModeName(machine.mode), ticks_);
+      if (trace_) std::fprintf(trace_, "mode %s %d\n", TraceModeName(machine.mode), ticks_);
       break;
     default:
       break;

@@ -7,20 +7,13 @@
 
 #include <cstdio>
 
+#include "platform/trace.h"
 #include "platform/vga.h"
 #include "platform/web/page.h"
 
 namespace {
 
 constexpr double kYieldEveryMs = 15;
-
-const char* ModeName(int mode) {
-  switch (mode) {
-    case MODE_13H: return "13h";
-    case MODE_TEXT50: return "80x50";
-    default: return "3";
-  }
-}
 
 }  // namespace
 
@@ -74,7 +67,7 @@ void PublishedBackend::Changed(char what, int rows) {
     std::snprintf(line, sizeof line, "text %08lX %d",
                   static_cast<unsigned long>(crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160))), tick);
   else if (what == 'm')
-    std::snprintf(line, sizeof line, "mode %s %d", ModeName(machine.mode), tick);
+    std::snprintf(line, sizeof line, "mode %s %d", TraceModeName(machine.mode), tick);
   if (line[0]) PublishLine(line);
   clock_.Changed(what, rows);
 }
