@@ -28,6 +28,7 @@
 #include "platform/render.h"
 #include "platform/sdl/audio_clock.h"
 #include "platform/sdl/present.h"
+#include "platform/trace.h"
 #include "platform/vga.h"
 
 namespace {
@@ -293,8 +294,7 @@ void WindowBackend::Changed(char what, int rows) {
     else if (what == 't')
       WriteTrace("text %08lX %d\n", crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160)), Ticks());
     else if (what == 'm')
-      WriteTrace("mode %s %d\n", machine.mode == MODE_13H ? "13h" : machine.mode == MODE_TEXT50 ? "80x50" : "3",
-                 Ticks());
+      WriteTrace("mode %s %d\n", TraceModeName(machine.mode), Ticks());
   }
   if (what == 'p') {
     // Printing does not wait; the screen follows at most once a refresh.
