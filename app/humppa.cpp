@@ -1,48 +1,187 @@
 // humppa: plays the show in a window with sound; with --reel, the extra reel instead; with
 // --terminal, in the terminal.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "driver/show.h"
 #include "platform/console.h"
+#include "platform/player.h"
 #include "platform/sdl/window.h"
 #include "platform/terminal/terminal.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 
+#ifndef HUMPPA_VERSION
+#define HUMPPA_VERSION "unknown"
+#endif
+
 namespace {
 
-const char kUsage[] =
-    "usage: humppa [--reel] [--terminal]\n"
-    "Plays the show in a window with sound.\n"
-    "  --reel      play the extra reel (the 3D engine's objects) instead of the show\n"
-    "  --terminal  play in this terminal: half-block pictures in 24-bit colour (256\n"
-    "              colours where COLORTERM does not say truecolor), sound as in the window\n"
-    "  --help      this text\n";
+// What the command line asks for. An option of the table below sets one field.
+struct Settings {
+  std::string data;  // empty: look for the data
+  std::string trace;
+  bool fullscreen = false;
+  bool reel = false;
+  bool terminal = false;
+  bool help = false;
+  bool version = false;
+};
+
+// One option: its name, the name of its value (null for a flag), its line of help (a '\n'
+// starts a further line), and what it sets.
+struct Option {
+  const char* name;
+  const char* value;
+  const char* help;
+  void (*apply)(Settings& settings, const char* value);
+};
+
+const Option kOptions[] = {
+    {"--data", "DIR",
+     "the folder of the show's pictures and module (default:\n"
+     "the working directory when it holds them, else the data\n"
+     "folder the build made)",
+     [](Settings& s, const char* v) { s.data = v; }},
+    {"--fullscreen", nullptr, "start full screen", [](Settings& s, const char*) { s.fullscreen = true; }},
+    {"--trace", "FILE",
+     "one line per event, as humppa-run writes it, stamped with\n"
+     "the real ticks: present, wait, key, scene, end (with the\n"
+     "frames drawn and skipped), exit",
+     [](Settings& s, const char* v) { s.trace = v; }},
+    {"--reel", nullptr, "play the extra reel (the 3D engine's objects) instead of\n"
+     "the show", [](Settings& s, const char*) { s.reel = true; }},
+    {"--terminal", nullptr,
+     "play in this terminal: half-block pictures in 24-bit colour\n"
+     "(256 colours where COLORTERM does not say truecolor), sound\n"
+     "as in the window",
+     [](Settings& s, const char*) { s.terminal = true; }},
+    {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
+    {"--version", nullptr, "the program's version and the libraries it plays with",
+     [](Settings& s, const char*) { s.version = true; }},
+};
+
+const char kKeys[] =
+    "Keys:\n"
+    "  Esc                 during a picture scene: ends the show\n"
+    "  any other key       ends the running scene; at the end the show waits for\n"
+    "                      two keys\n"
+    "  F12 or Ctrl+F5      a screenshot of the window, humppa-NNNN.png beside the\n"
+    "                      program\n"
+    "  Alt+Enter or F11    full screen on and off\n"
+    "  Ctrl-C              quits at once, as does the window's close button\n";
+
+void PrintHelp() {
+  std::printf("usage: humppa [options]\nPlays the show in a window with sound.\n");
+  for (const Option& option : kOptions) {
+    std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    const char* line = option.help;
+    for (;;) {
+      const char* end = std::strchr(line, '\n');
+      const int length = end ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
+      std::printf("%-22s%.*s\n", left.c_str(), length, line);
+      if (!end) break;
+      left.clear();
+      line = end + 1;
+    }
+  }
+  std::fputs(kKeys, stdout);
+}
+
+void PrintVersion() {
+  std::printf("humppa %s\nlibxmp %s, SDL %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion(), SdlVersion().c_str());
+}
+
+[[noreturn]] void Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "humppa: %s\n", message.c_str());
+  std::exit(status);
+}
+
+// Options as "--name value" or "--name=value".
+Settings Parse(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; i++) {
+    std::string name = argv[i];
+    const char* value = nullptr;
+    std::string inlineValue;
+    if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      inlineValue = name.substr(equals + 1);
+      name.resize(equals);
+      value = inlineValue.c_str();
+    }
+    if (name == "-h") name = "--help";
+    const Option* option = nullptr;
+    for (const Option& o : kOptions)
+      if (name == o.name) option = &o;
+    if (!option) Fail("unknown option " + std::string(argv[i]) + " (see --help)", 2);
+    if (option->value && !value) {
+      if (i + 1 >= argc) Fail(name + " needs a value (see --help)", 2);
+      value = argv[++i];
+    } else if (!option->value && value) {
+      Fail(name + " takes no value (see --help)", 2);
+    }
+    option->apply(settings, value);
+  }
+  return settings;
+}
+
+bool HoldsData(const std::string& folder) {
+  for (const char* file : {"humppa.xm", "PASKA.PCX"})
+    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
+  return true;
+}
+
+// Enters the folder the show reads its files from: the one given, else the working directory
+// when it holds the data, else the build's data folder. With none of them the show starts
+// where it is and says which file it misses.
+void EnterDataFolder(const std::string& given) {
+  if (!given.empty()) {
+    if (chdir(given.c_str()) != 0)
+      Fail("cannot use the data folder " + given + ": " + std::strerror(errno), 1);
+    return;
+  }
+  if (HoldsData(".")) return;
+#ifdef HUMPPA_BUILD_DATA
+  if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) return;
+#endif
+}
+
+// Output files are named relative to where the program was started, not to the data folder.
+std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool reel = false, terminal = false;
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--reel") == 0) {
-      reel = true;
-    } else if (std::strcmp(argv[i], "--terminal") == 0) {
-      terminal = true;
-    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else {
-      std::fprintf(stderr, "humppa: unknown option %s (see --help)\n", argv[i]);
-      return 2;
-    }
+  const Settings settings = Parse(argc, argv);
+  if (settings.help) {
+    PrintHelp();
+    return 0;
   }
-  // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
-  const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL");
-  if (terminal)
+  if (settings.version) {
+    PrintVersion();
+    return 0;
+  }
+  // A trace the program would not write must not look written.
+  if (settings.terminal && !settings.trace.empty()) Fail("--trace is written by the window only, not with --terminal", 2);
+  WindowOptions window;
+  window.fullscreen = settings.fullscreen;
+  window.tracePath = Absolute(settings.trace);
+  EnterDataFolder(settings.data);
+  if (settings.terminal) {
+    // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
+    const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL");
     StartTerminalBackend(test ? &DefaultVirtualBackend() : nullptr, test);
-  else
-    StartWindowBackend();
-  ExitProgram(reel ? reel::main() : show::main());
+  } else {
+    StartWindowBackend(window);
+  }
+  ExitProgram(settings.reel ? reel::main() : show::main());
 }

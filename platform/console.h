@@ -6,7 +6,8 @@
 void ClearScreen();
 
 // printf to the text screen at the cursor (carriage return and line feed as on DOS), echoed
-// to standard output in UTF-8. Text is code page 437: the byte 94h is an "ö".
+// to standard output in UTF-8 as far as it takes it without waiting. Text is code page 437:
+// the byte 94h is an "ö".
 void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Copies a whole screen of character-and-attribute cells (80 x rows of the current text mode,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/echo.h"
 #include "platform/render.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
@@ -111,7 +112,7 @@ void PrintText(const char* format, ...) {
       echo += Cp437ToUtf8(c);
     }
   }
-  std::fwrite(echo.data(), 1, echo.size(), stdout);
+  Echo(echo.data(), echo.size());
   if (machine.mode != MODE_13H) CurrentBackend().Changed('p', 0);
 }
 

@@ -35,3 +35,5 @@ void MusicPlayer::Stop() {
   xmp_end_player(static_cast<xmp_context>(context_));
   playing_ = false;
 }
+
+const char* MusicPlayer::LibraryVersion() { return xmp_version; }

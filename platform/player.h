@@ -18,6 +18,8 @@ public:
   void Render(std::int16_t* out, int frames);
   void Stop();
   bool Playing() const { return playing_; }
+  // The version of libxmp that plays, "4.5.0".
+  static const char* LibraryVersion();
 
 private:
   void* context_;

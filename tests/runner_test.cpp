@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -167,6 +168,32 @@ TEST(Runner, UnreadableModulePlaysSilenceOnTime) {
   for (const auto& line : lines)
     if (line.rfind("wait ", 0) == 0) lastWait = std::stoi(line.substr(5));
   EXPECT_GE(lastWait, 290) << "the first scene ran to the key";
+}
+
+// The text screen's echo reaches a pipe whole, the tunnel's 88 KB and the last message,
+// although it goes through a writer thread there.
+TEST(Runner, EchoThroughAPipeArrivesWhole) {
+  const CommandResult run = RunCommand(kRunner + " --data " + HUMPPA_DATA_DIR + " --keys 100:esc | cat");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_GT(run.out.size(), 80000u);
+  EXPECT_EQ(run.out.rfind("6.283 \r"), run.out.find("Frameja") - 7) << "the last ray precedes the rate";
+  const std::string end = "Coitus Interruptus...";
+  ASSERT_GE(run.out.size(), end.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end);
+}
+
+// With standard output closed, the first file the runner opens used to become descriptor 1
+// and take the echo; it gets /dev/null instead.
+TEST(Runner, ClosedStandardOutputKeepsTheEchoOutOfTheTrace) {
+  const std::string trace = ::testing::TempDir() + "closed_stdout_trace.txt";
+  const CommandResult run =
+      RunCommand("{ " + kRunner + " --data " + HUMPPA_DATA_DIR + " --keys 100:esc --trace '" + trace + "' >&-; }");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const auto lines = TraceLines(trace);
+  ASSERT_FALSE(lines.empty());
+  for (const auto& line : lines)
+    ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(line[0]))) << "not a trace line: " << line.substr(0, 40);
+  EXPECT_EQ(lines.back(), "exit 0");
 }
 
 }  // namespace

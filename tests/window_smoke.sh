@@ -1,32 +1,174 @@
 #!/usr/bin/env bash
-# The window backend for real: humppa under Xvfb shows the tunnel, and Ctrl-C ends it with 130.
+# The window program for real: its options and errors, then under Xvfb the tunnel, Ctrl-C,
+# the screenshot keys, data found from an empty folder, the trace, standard output closed or
+# blocked, and the X server going away.
 set -u
 build=$1
-command -v Xvfb >/dev/null && command -v import >/dev/null && command -v convert >/dev/null || {
-  echo "Xvfb or ImageMagick missing: skipped"; exit 77; }
+for tool in Xvfb import convert identify xdotool; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; kill -9 $show 2>/dev/null; rm -rf "$work"' EXIT
+xvfb="" show=""
+trap 'exec 7>&- 2>/dev/null; [ -n "$show" ] && kill -9 $show 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/err*.txt; do [ -s "$f" ] && { echo "--- $(basename "$f")"; head -n 20 "$f"; }; done
+  exit 1
+}
+
+# The program in a folder of its own, as screenshots are written beside it; it is started
+# from an empty folder and has to find the data by itself.
+mkdir "$work/bin" "$work/empty"
+cp "$build/humppa" "$work/bin/humppa"
+humppa="$work/bin/humppa"
+cd "$work/empty" || exit 1
+
+# ---- options, with no display needed ----
+"$humppa" --help >"$work/help.txt" 2>"$work/err-help.txt" || fail "--help ended with $?"
+for option in --data --fullscreen --trace --reel --terminal --help --version; do
+  grep -q -- "^  $option\b" "$work/help.txt" || fail "--help does not list $option"
+done
+grep -q "F12" "$work/help.txt" || fail "--help does not name the screenshot key"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+"$humppa" --version >"$work/version.txt" || fail "--version ended with $?"
+grep -qx "humppa $version" "$work/version.txt" || fail "--version does not say humppa $version: $(cat "$work/version.txt")"
+grep -q "libxmp [0-9]" "$work/version.txt" && grep -q "SDL [0-9]" "$work/version.txt" ||
+  fail "--version does not name the libraries: $(cat "$work/version.txt")"
+
+# Bad command lines: one line on standard error and the status (any: non-zero), no window.
+while read -r want args; do
+  # shellcheck disable=SC2086
+  DISPLAY= "$humppa" $args >"$work/out-bad.txt" 2>"$work/err-bad.txt"
+  status=$?
+  lines=$(wc -l <"$work/err-bad.txt")
+  if [ "$want" = any ]; then [ $status -ne 0 ]; else [ $status -eq "$want" ]; fi ||
+    fail "humppa $args: status $status, expected $want"
+  [ "$lines" -eq 1 ] || fail "humppa $args: $lines lines on standard error, expected one"
+done <<EOF
+2 --bogus
+2 --data
+2 --fullscreen=yes
+2 stray
+2 --terminal --trace $work/trace.txt
+any --data $work/nothing
+any --trace $work/nothing/trace.txt
+EOF
+
+# ---- under Xvfb ----
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
-cd "$work" || exit 1
-SDL_AUDIODRIVER=dummy "$build/humppa" >"$work/out.txt" 2>"$work/err.txt" &
+export SDL_AUDIODRIVER=dummy
+
+# wait_for PATTERN FILE SECONDS: until a line of FILE matches.
+wait_for() {
+  for _ in $(seq $((${3} * 10))); do
+    grep -q "$1" "$2" 2>/dev/null && return 0
+    kill -0 $show 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# ends_with STATUS SIGNAL: sends the signal and waits (at most 5 s) for the status.
+ends_with() {
+  kill -"$2" $show
+  for _ in $(seq 50); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+  kill -0 $show 2>/dev/null && fail "SIG$2 did not end the program"
+  wait $show
+  local status=$?
+  show=""
+  [ $status -eq "$1" ] || fail "status $status after SIG$2, expected $1"
+}
+press() {
+  local window
+  # The SDL window (class humppa), not the little window Allegro may open beside it.
+  window=$(xdotool search --classname '^humppa$' | head -n1)
+  [ -n "$window" ] || fail "no window to press $1 in"
+  xdotool windowfocus --sync "$window" key "$1"
+}
+
+# The tunnel on the screen, and Ctrl-C.
+"$humppa" >"$work/out1.txt" 2>"$work/err1.txt" &
 show=$!
 seen=""
-for i in $(seq 40); do
+for _ in $(seq 40); do
   sleep 0.2
   import -window root "$work/shot.png" 2>/dev/null || continue
   colours=$(convert "$work/shot.png" -format %c histogram:info:- 2>/dev/null)
   # The tunnel's shades: blue (attribute 01h) and cyan on blue (13h).
   if grep -qi '#0000AA' <<<"$colours" && grep -qi '#00AAAA' <<<"$colours"; then seen=yes; break; fi
 done
-[ -n "$seen" ] || { echo "no tunnel on the screen"; cat "$work/err.txt"; exit 1; }
-kill -INT $show
-for _ in $(seq 20); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
-if kill -0 $show 2>/dev/null; then echo "Ctrl-C did not end the program"; exit 1; fi
+[ -n "$seen" ] || fail "no tunnel on the screen"
+ends_with 130 INT
+
+# The first picture scene: the data was found. F12 and Ctrl+F5 take screenshots and the scene
+# goes on to its end; Esc in the next scene ends the show with its message and status 0.
+"$humppa" --trace trace2.txt >"$work/out2.txt" 2>"$work/err2.txt" &
+show=$!
+wait_for "^scene AlkuKuvat" trace2.txt 20 || fail "the first picture scene did not start"
+press F12
+press ctrl+F5
+wait_for "^end AlkuKuvat" trace2.txt 30 || fail "the first picture scene did not end"
+for n in 0001 0002; do
+  shot="$work/bin/humppa-$n.png"
+  [ "$(identify -format %wx%h "$shot" 2>/dev/null)" = 320x200 ] || fail "no 320x200 screenshot $shot"
+  grep -q "$shot" "$work/err2.txt" || fail "standard error does not say where $shot went"
+  colours=$(convert "$shot" -format %k info:)
+  [ "$colours" -gt 16 ] || fail "$shot has $colours colours: not a picture scene"
+done
+grep -q "^key" trace2.txt && fail "a screenshot key reached the show: $(grep '^key' trace2.txt)"
+read -r _ _ drawn skipped _ < <(grep "^end AlkuKuvat" trace2.txt)
+[ $((drawn + skipped)) -eq 240 ] || fail "the scene ended after $drawn + $skipped frames, not 240"
+press Escape
+for _ in $(seq 50); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
 wait $show
 status=$?
-[ $status -eq 130 ] || { echo "exit status $status after Ctrl-C, expected 130"; cat "$work/err.txt"; exit 1; }
-echo "tunnel shown, Ctrl-C ended it with 130"
+show=""
+[ $status -eq 0 ] || fail "Esc ended the show with $status"
+grep -q "Coitus Interruptus..." "$work/out2.txt" || fail "no message after Esc"
+[ "$(grep -c '^key' trace2.txt)" -eq 1 ] && grep -q "^key 011B" trace2.txt || fail "Esc is not the one key traced"
+[ "$(tail -n1 trace2.txt)" = "exit 0" ] || fail "the trace does not end with exit 0"
+grep -q "^present 200 [0-9A-F]\{8\} [0-9]" trace2.txt && grep -q "^wait [0-9]* [0-9]" trace2.txt ||
+  fail "the trace lacks present or wait lines"
+
+# Standard output closed: the show plays into the picture scenes; SIGTERM ends it.
+"$humppa" --trace trace3.txt >&- 2>"$work/err3.txt" &
+show=$!
+wait_for "^scene AlkuKuvat" trace3.txt 20 || fail "with standard output closed the show did not reach its scenes"
+ends_with 143 TERM
+
+# Standard output a pipe nobody reads: the tunnel's echo alone is more than the pipe holds.
+mkfifo "$work/pipe"
+exec 7<>"$work/pipe"
+"$humppa" --trace trace4.txt >"$work/pipe" 2>"$work/err4.txt" &
+show=$!
+wait_for "^scene AlkuKuvat" trace4.txt 20 || fail "with a blocked standard output the show did not reach its scenes"
+ends_with 143 TERM
+exec 7>&-
+
+# A trace that cannot be written: one line and a failure status.
+"$humppa" --trace /dev/full >"$work/out5.txt" 2>"$work/err5.txt" &
+show=$!
+for _ in $(seq 100); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+kill -0 $show 2>/dev/null && fail "--trace /dev/full did not end the program"
+wait $show
+status=$?
+show=""
+[ $status -ne 0 ] || fail "--trace /dev/full ended with status 0"
+[ "$(wc -l <"$work/err5.txt")" -eq 1 ] || fail "--trace /dev/full: not one line on standard error"
+
+# The X server going away ends the program.
+"$humppa" >"$work/out6.txt" 2>"$work/err6.txt" &
+show=$!
+sleep 1
+kill $xvfb
+wait $xvfb 2>/dev/null
+xvfb=""
+for _ in $(seq 50); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+kill -0 $show 2>/dev/null && fail "the program outlived the X server"
+show=""
+
+echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0, closed and blocked standard output, trace, X server gone: all as expected"

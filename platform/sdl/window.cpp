@@ -3,22 +3,32 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <algorithm>
 #include <csignal>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/allegro.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/player.h"
+#include "platform/render.h"
 #include "platform/sdl/audio_clock.h"
 #include "platform/sdl/present.h"
+#include "platform/trace.h"
 #include "platform/vga.h"
 
 namespace {
@@ -40,7 +50,7 @@ using Clock = std::chrono::steady_clock;
 
 class WindowBackend : public Backend {
 public:
-  bool Open();
+  bool Open(const WindowOptions& options);
 
   void Poll() override;
   void Idle() override;
@@ -54,6 +64,7 @@ public:
   void StopSound() override;
   void StartAllegro() override { StartAllegroLibrary(); }
   void Finish(int status) override;
+  void TraceLine(const char* line) override { WriteTrace("%s\n", line); }
 
 private:
   void Present();
@@ -61,6 +72,8 @@ private:
   void CheckQuit();
   void SleepUntilNextTick();
   void KeyDown(const SDL_KeyboardEvent& key);
+  void Screenshot();
+  void WriteTrace(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   SDL_Window* window_ = nullptr;
   ScreenPresenter presenter_;
@@ -70,9 +83,23 @@ private:
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastRefresh_ = Clock::now();
   Clock::time_point refreshDue_ = Clock::now();  // when the last paced refresh was due
+
+  std::FILE* trace_ = nullptr;
+  std::string tracePath_;
 };
 
-bool WindowBackend::Open() {
+bool WindowBackend::Open(const WindowOptions& options) {
+  if (!options.tracePath.empty()) {
+    tracePath_ = options.tracePath;
+    trace_ = std::fopen(tracePath_.c_str(), "w");
+    if (!trace_) {
+      std::fprintf(stderr, "humppa: cannot write the trace file %s: %s\n", tracePath_.c_str(), std::strerror(errno));
+      return false;
+    }
+    // A line at a time, so that a full disk shows at the first line and the trace can be
+    // followed while the show plays.
+    std::setvbuf(trace_, nullptr, _IOLBF, 0);
+  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight on the display (XShm), not through an OpenGL texture: with
   // no graphics card, as under Xvfb, that path runs a shader compiler and many threads.
@@ -85,7 +112,7 @@ bool WindowBackend::Open() {
   // sent for each new frame, so the size is the cost: 960 x 720 took half a per cent of a
   // core more over the show. The window can be resized or made full screen.
   window_ = SDL_CreateWindow("humppa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                             SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   tickEvent = SDL_RegisterEvents(1);
   if (tickEvent == static_cast<Uint32>(-1)) tickEvent = 0;
   if (!window_ || !SDL_GetWindowSurface(window_)) {
@@ -128,6 +155,11 @@ void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
     }
     return;
   }
+  // F12, or Ctrl+F5 as in the DOS emulators, takes a screenshot; the show never sees it.
+  if (sym == SDLK_F12 || (sym == SDLK_F5 && (mod & KMOD_CTRL))) {
+    if (!key.repeat) Screenshot();
+    return;
+  }
   std::uint16_t word = 0;
   if (sym >= SDLK_a && sym <= SDLK_z) {
     const bool upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
@@ -141,11 +173,66 @@ void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
         {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},   {SDLK_HOME, "home"},     {SDLK_END, "end"},
         {SDLK_PAGEUP, "pageup"}, {SDLK_PAGEDOWN, "pagedown"}, {SDLK_INSERT, "insert"}, {SDLK_DELETE, "delete"},
         {SDLK_F1, "f1"},   {SDLK_F2, "f2"},   {SDLK_F3, "f3"}, {SDLK_F4, "f4"}, {SDLK_F5, "f5"}, {SDLK_F6, "f6"},
-        {SDLK_F7, "f7"},   {SDLK_F8, "f8"},   {SDLK_F9, "f9"}, {SDLK_F10, "f10"}, {SDLK_F12, "f12"}};
+        {SDLK_F7, "f7"},   {SDLK_F8, "f8"},   {SDLK_F9, "f9"}, {SDLK_F10, "f10"}};
     for (const auto& n : named)
       if (n.sym == sym) word = KeyWordOfName(n.name);
   }
   if (word) machine.PushKey(word);
+}
+
+// Writes the screen beside the program as humppa-NNNN.png, never over an earlier one: mode 13h
+// as its 320 x 200 pixels, the text modes as the window shows them at 4:3.
+void WindowBackend::Screenshot() {
+  char* base = SDL_GetBasePath();
+  const std::string folder = base ? base : "./";
+  SDL_free(base);
+  std::string path;
+  int fd = -1;
+  for (int n = 1; n <= 9999 && fd < 0; n++) {
+    char name[32];
+    std::snprintf(name, sizeof name, "humppa-%04d.png", n);
+    path = folder + name;
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    std::fprintf(stderr, "humppa: cannot write a screenshot in %s: %s\n", folder.c_str(),
+                 errno == EEXIST ? "no free number left" : std::strerror(errno));
+    return;
+  }
+  close(fd);
+  bool written;
+  if (machine.mode == MODE_13H) {
+    std::uint32_t colours[256];
+    DacColours(machine, colours);
+    std::vector<std::uint32_t> pixels(320 * 200);
+    for (int i = 0; i < 320 * 200; i++) pixels[i] = colours[machine.frame[i]];
+    written = WritePng(path, 320, 200, pixels.data());
+  } else {
+    std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
+    RenderScreen(machine, pixels.data());
+    written = WritePng(path, 640, 480, ScaleNearest(pixels.data(), 640, 480).data());
+  }
+  if (written) {
+    std::fprintf(stderr, "humppa: screenshot written to %s\n", path.c_str());
+  } else {
+    std::remove(path.c_str());
+    std::fprintf(stderr, "humppa: cannot write the screenshot %s\n", path.c_str());
+  }
+}
+
+// A trace line; a trace that cannot be written ends the program rather than go missing.
+void WindowBackend::WriteTrace(const char* format, ...) {
+  if (!trace_) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(trace_, format, args);
+  va_end(args);
+  if (!std::ferror(trace_)) return;
+  std::fprintf(stderr, "humppa: cannot write the trace file %s\n", tracePath_.c_str());
+  std::fclose(trace_);
+  trace_ = nullptr;
+  ExitProgram(1);
 }
 
 void WindowBackend::PumpEvents() {
@@ -199,8 +286,16 @@ void WindowBackend::WaitRefresh() {
   Present();
 }
 
-void WindowBackend::Changed(char what, int) {
+void WindowBackend::Changed(char what, int rows) {
   dirty_ = true;
+  if (trace_) {
+    if (what == 'f')
+      WriteTrace("present %d %08lX %d\n", rows, crc32(0, machine.frame, sizeof machine.frame), Ticks());
+    else if (what == 't')
+      WriteTrace("text %08lX %d\n", crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160)), Ticks());
+    else if (what == 'm')
+      WriteTrace("mode %s %d\n", TraceModeName(machine.mode), Ticks());
+  }
   if (what == 'p') {
     // Printing does not wait; the screen follows at most once a refresh.
     const auto refresh = std::chrono::microseconds(1000000 / refreshHz_);
@@ -218,17 +313,32 @@ long WindowBackend::Clock() {
                            91 / 1000000);
 }
 
-void WindowBackend::Finish(int) {
+void WindowBackend::Finish(int status) {
+  bool traceFailed = false;
+  if (trace_) {
+    std::fprintf(trace_, "exit %d\n", status);
+    traceFailed = std::fclose(trace_) != 0;
+    trace_ = nullptr;
+    if (traceFailed) std::fprintf(stderr, "humppa: cannot write the trace file %s\n", tracePath_.c_str());
+  }
   audio_.Close();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_Quit();
+  // A show that ended well but lost its trace does not report success.
+  if (traceFailed && status == 0) std::exit(1);
 }
 
 }  // namespace
 
-void StartWindowBackend() {
+void StartWindowBackend(const WindowOptions& options) {
   static WindowBackend backend;
-  if (!backend.Open()) std::exit(1);
+  if (!backend.Open(options)) std::exit(1);
   UseBackend(&backend);
+}
+
+std::string SdlVersion() {
+  SDL_version v;
+  SDL_GetVersion(&v);
+  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
