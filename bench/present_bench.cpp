@@ -46,25 +46,27 @@ void NextSceneFrame(Machine& m, int n) {
   for (int i = 0; i < 51200; i += 61) m.frame[i] = static_cast<std::uint8_t>(m.frame[i] + n);
 }
 
-bool Ready(benchmark::State& state) {
-  if (Window(static_cast<int>(state.range(0)))) return true;
-  state.SkipWithError(SDL_GetError());
-  return false;
+// The window of the benchmark's width, or null with the benchmark skipped.
+SDL_Window* Ready(benchmark::State& state) {
+  SDL_Window* window = Window(static_cast<int>(state.range(0)));
+  if (!window) state.SkipWithError(SDL_GetError());
+  return window;
 }
 
 void Label(benchmark::State& state) { state.SetLabel(SDL_GetCurrentVideoDriver()); }
 
 // The backend's Present of a scene frame: 160 changed rows drawn and sent.
 void PresentSceneFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
+  SDL_Window* window = Ready(state);
+  if (!window) return;
   Machine& m = machine;
   SceneScreen(m);
   ScreenPresenter presenter;
-  presenter.Present(Window(static_cast<int>(state.range(0))), m);
+  presenter.Present(window, m);
   int n = 0;
   for (auto _ : state) {
     NextSceneFrame(m, ++n);
-    benchmark::DoNotOptimize(presenter.Present(Window(static_cast<int>(state.range(0))), m));
+    benchmark::DoNotOptimize(presenter.Present(window, m));
   }
   Label(state);
 }
@@ -72,19 +74,21 @@ BENCHMARK(PresentSceneFrame)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchma
 
 // A refresh with nothing new on the screen: a comparison, nothing drawn or sent.
 void PresentUnchanged(benchmark::State& state) {
-  if (!Ready(state)) return;
+  SDL_Window* window = Ready(state);
+  if (!window) return;
   Machine& m = machine;
   SceneScreen(m);
   ScreenPresenter presenter;
-  presenter.Present(Window(static_cast<int>(state.range(0))), m);
-  for (auto _ : state) benchmark::DoNotOptimize(presenter.Present(Window(static_cast<int>(state.range(0))), m));
+  presenter.Present(window, m);
+  for (auto _ : state) benchmark::DoNotOptimize(presenter.Present(window, m));
   Label(state);
 }
 BENCHMARK(PresentUnchanged)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 // A whole text screen changed (the tunnel): rendered through the font and scaled.
 void PresentTextScreen(benchmark::State& state) {
-  if (!Ready(state)) return;
+  SDL_Window* window = Ready(state);
+  if (!window) return;
   Machine& m = machine;
   m = Machine();
   m.mode = MODE_TEXT50;
@@ -97,7 +101,7 @@ void PresentTextScreen(benchmark::State& state) {
       m.text[2 * i] = static_cast<std::uint8_t>(176 + (i + n) % 3);
       m.text[2 * i + 1] = static_cast<std::uint8_t>(0x10 + (i + n) % 7);
     }
-    benchmark::DoNotOptimize(presenter.Present(Window(static_cast<int>(state.range(0))), m));
+    benchmark::DoNotOptimize(presenter.Present(window, m));
   }
   Label(state);
 }
@@ -106,7 +110,8 @@ BENCHMARK(PresentTextScreen)->ArgName("width")->Arg(640)->Arg(960)->Unit(benchma
 // For comparison, SDL doing the scaling of the same scene frame: the frame through the DAC
 // into a 320 x 200 surface, SDL_BlitScaled (nearest) into the window surface, all sent.
 void SdlBlitScaledSceneFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
+  SDL_Window* window = Ready(state);
+  if (!window) return;
   Machine& m = machine;
   SceneScreen(m);
   std::vector<std::uint32_t> pixels(64000);
@@ -119,8 +124,8 @@ void SdlBlitScaledSceneFrame(benchmark::State& state) {
     std::uint32_t colours[256];
     DacColours(m, colours);
     for (int i = 0; i < 64000; i++) pixels[i] = colours[m.frame[i]];
-    SDL_BlitScaled(source, nullptr, SDL_GetWindowSurface(Window(static_cast<int>(state.range(0)))), &view);
-    SDL_UpdateWindowSurface(Window(static_cast<int>(state.range(0))));
+    SDL_BlitScaled(source, nullptr, SDL_GetWindowSurface(window), &view);
+    SDL_UpdateWindowSurface(window);
   }
   SDL_FreeSurface(source);
   Label(state);
@@ -130,11 +135,12 @@ BENCHMARK(SdlBlitScaledSceneFrame)->ArgName("width")->Arg(640)->Arg(960)->Unit(b
 // And SDL's software renderer: a streaming texture of 320 x 200, copied with nearest
 // scaling into the window and presented.
 void SdlRendererSceneFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
+  SDL_Window* window = Ready(state);
+  if (!window) return;
   Machine& m = machine;
   SceneScreen(m);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_Renderer* renderer = SDL_CreateRenderer(Window(static_cast<int>(state.range(0))), -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200) : nullptr;
   if (!texture) {

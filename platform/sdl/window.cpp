@@ -33,7 +33,7 @@
 
 namespace {
 
-std::atomic<int> quitStatus{-1};
+std::atomic<int> quitStatus{-1};  // set by Ctrl-C (130), a kill (143) or the close button (0)
 Uint32 tickEvent = 0;  // an event of our own that wakes the main flow at every tick
 
 void WakeMainFlow() {
@@ -42,7 +42,6 @@ void WakeMainFlow() {
   e.type = tickEvent;
   SDL_PushEvent(&e);
 }
-  // set by Ctrl-C (130), a kill (143) or the close button (0)
 
 void OnInterrupt(int signal) { quitStatus = 128 + signal; }
 
@@ -79,7 +78,7 @@ private:
   ScreenPresenter presenter_;
   AudioClock audio_;  // the music, and the tick counted from it
   bool dirty_ = true;
-  int refreshHz_ = 60;
+  std::chrono::microseconds refresh_{1000000 / 60};  // one refresh of the display
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastRefresh_ = Clock::now();
   Clock::time_point refreshDue_ = Clock::now();  // when the last paced refresh was due
@@ -120,7 +119,8 @@ bool WindowBackend::Open(const WindowOptions& options) {
     return false;
   }
   SDL_DisplayMode mode;
-  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshHz_ = mode.refresh_rate;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
 
   audio_.Open(WakeMainFlow);
   std::signal(SIGINT, OnInterrupt);
@@ -260,7 +260,7 @@ void WindowBackend::SleepUntilNextTick() {
   // button, or the next refresh when the screen has changed.
   int timeout = 50;
   if (dirty_) {
-    const auto due = lastRefresh_ + std::chrono::microseconds(1000000 / refreshHz_);
+    const auto due = lastRefresh_ + refresh_;
     // Rounded up: a wait cut short of the refresh would come back to wait again at once.
     timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count());
     timeout = std::clamp(timeout, 0, 50);
@@ -270,16 +270,14 @@ void WindowBackend::SleepUntilNextTick() {
 
 void WindowBackend::Idle() {
   PumpEvents();
-  const auto refresh = std::chrono::microseconds(1000000 / refreshHz_);
-  if (dirty_ && Clock::now() - lastRefresh_ >= refresh) Present();
+  if (dirty_ && Clock::now() - lastRefresh_ >= refresh_) Present();
   SleepUntilNextTick();
 }
 
 void WindowBackend::WaitRefresh() {
   // The display's next refresh: paced by the steady clock at the display's rate.
   PumpEvents();
-  const auto refresh = std::chrono::microseconds(1000000 / refreshHz_);
-  auto due = refreshDue_ + refresh;
+  auto due = refreshDue_ + refresh_;
   if (due < Clock::now()) due = Clock::now();
   std::this_thread::sleep_until(due);
   refreshDue_ = due;
@@ -298,8 +296,7 @@ void WindowBackend::Changed(char what, int rows) {
   }
   if (what == 'p') {
     // Printing does not wait; the screen follows at most once a refresh.
-    const auto refresh = std::chrono::microseconds(1000000 / refreshHz_);
-    if (Clock::now() - lastRefresh_ >= refresh) {
+    if (Clock::now() - lastRefresh_ >= refresh_) {
       PumpEvents();
       Present();
     }
