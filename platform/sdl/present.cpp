@@ -125,12 +125,13 @@ int ScreenPresenter::Convert(SDL_Surface* surface, const Machine& m) {
   auto rowAt = [&](int y) {
     return reinterpret_cast<std::uint32_t*>(base + (view_.y + y) * surface->pitch) + view_.x;
   };
+  // Palette indices and their colours: each pixel is looked up once, as its row is scaled.
   std::uint32_t colours[256];
   const bool graphics = m.mode == MODE_13H;
   if (graphics)
     DacColours(m, colours);
   else
-    RenderScreen(m, pixels_.data());
+    RenderIndexed(m, indices_.data(), colours);
   // Mode 13h: each of the 400 lines shows one of the 200 rows twice, each pixel two columns
   // wide. Each source row is scaled once, for all the window rows that show it.
   auto sourceOf = [&](int y) { return graphics ? lineOf_[y] / 2 : lineOf_[y]; };
@@ -145,8 +146,8 @@ int ScreenPresenter::Convert(SDL_Surface* surface, const Machine& m) {
         const std::uint8_t* source = m.frame + from * 320;
         ScaleRow(scaled_.data(), 320, span320_, uniform320_, [&](int i) { return colours[source[i]]; });
       } else {
-        const std::uint32_t* source = pixels_.data() + from * kScreenWidth;
-        ScaleRow(scaled_.data(), kScreenWidth, span640_, uniform640_, [&](int i) { return source[i]; });
+        const std::uint8_t* source = indices_.data() + from * kScreenWidth;
+        ScaleRow(scaled_.data(), kScreenWidth, span640_, uniform640_, [&](int i) { return colours[source[i]]; });
       }
       scaledFrom = from;
     }
@@ -174,12 +175,13 @@ int ScreenPresenter::Present(SDL_Window* window, const Machine& m) {
     valid_ = false;
   }
   if (!ChangedLines(m, changed_)) return 0;
-  if (pixels_.empty()) pixels_.resize(kScreenWidth * kScreenHeight);
   int drawn;
   if (DirectFormat(surface)) {
+    if (indices_.empty()) indices_.resize(kScreenWidth * kScreenHeight);
     drawn = Convert(surface, m);
   } else {
     // An unusual window format: let SDL convert and scale, all of it.
+    if (pixels_.empty()) pixels_.resize(kScreenWidth * kScreenHeight);
     RenderScreen(m, pixels_.data());
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kScreenWidth, kScreenHeight, 32,
                                                              kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);

@@ -41,7 +41,8 @@ private:
   std::vector<int> span320_;        // the same for the 320 columns of mode 13h
   int uniform640_ = 0, uniform320_ = 0;  // the span of every column when all are equal, or 0
   std::vector<char> changed_;       // per screen line: to be drawn this time
-  std::vector<std::uint32_t> pixels_;  // the 640 x 400 rendering of a text screen
+  std::vector<std::uint8_t> indices_;  // the 640 x 400 rendering of a text screen, as indices
+  std::vector<std::uint32_t> pixels_;  // the whole screen in colour, for an unusual window format
   std::vector<std::uint32_t> scaled_;  // one source row scaled to the view's width
   std::vector<SDL_Rect> rects_;
   // What the window shows now.
