@@ -14,7 +14,8 @@ import time
 
 from selenium.webdriver.common.by import By
 
-from chromium import browser, serve
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+from chromium import browser, serve  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 WEB = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else 'build-web')

@@ -11,7 +11,8 @@ import time
 
 from PIL import Image
 
-from chromium import browser, serve
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+from chromium import browser, serve  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PAGE = os.path.join(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web'), 'page')
