@@ -6,21 +6,20 @@ as humppa-run, line for line, with the recorded frames at the golden moments; a 
 end a scene, Esc the show with its text on the canvas; F11 must toggle full screen; and the
 page in real time must start at a click and keep its tick. Exit status 0 when all hold.
 """
-import functools
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools', 'web'))
+import chromium  # noqa: E402
 
 PAGE, RUNNER, DATA, GOLDEN = sys.argv[1:5]
 failures = []
@@ -29,31 +28,6 @@ failures = []
 def fail(message):
     print('FAIL: ' + message)
     failures.append(message)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for flag in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile]:
-        options.add_argument(flag)
-    if os.getuid() == 0:
-        options.add_argument('--no-sandbox')
-    options.set_capability('goog:loggingPrefs', {'browser': 'SEVERE'})
-    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
-    driver.set_window_size(1000, 800)
-    return driver
 
 
 def wait_for(driver, script, seconds, what):
@@ -194,11 +168,11 @@ def check_real_time(driver, base):
 
 def main():
     native = runner_trace()
-    server = serve(PAGE)
+    server = chromium.serve(PAGE)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
     with tempfile.TemporaryDirectory() as profile:
         try:
-            driver = browser(profile)
+            driver = chromium.browser(profile, capabilities={'goog:loggingPrefs': {'browser': 'SEVERE'}})
         except WebDriverException as e:
             print('FAIL: headless Chromium did not start: %s' % e)
             return 1

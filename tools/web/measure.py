@@ -5,43 +5,21 @@ the first frame, the page's size compressed, and the CPU the browser uses while 
 Usage (Debian's python3, for selenium): /usr/bin/python3 tools/web/measure.py [BUILD [WEB]]
 (defaults build and build-web). Takes about a minute.
 """
-import functools
 import gzip
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+from chromium import browser, serve  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 WEB = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else 'build-web')
 PAGE = os.path.join(WEB, 'page')
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm'}
-
-    def log_message(self, *args):
-        pass
-
-
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for flag in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile]:
-        options.add_argument(flag)
-    if os.getuid() == 0:
-        options.add_argument('--no-sandbox')
-    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
-    driver.set_window_size(1000, 800)
-    return driver
 
 
 def until(driver, script, seconds=120):
@@ -78,8 +56,7 @@ def scene_costs(lines):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=PAGE))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = serve(PAGE)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
 
     native = scene_costs(subprocess.run([os.path.join(BUILD, 'bench/frames/humppa_frame_cost'),

@@ -3,40 +3,25 @@ in its deterministic mode at the cow (tick 1400), reduced to 128 colours to stay
 
 Usage (Debian's python3, for selenium and PIL): /usr/bin/python3 tools/web/screenshot.py [WEB]
 (default build-web)."""
-import functools
-import http.server
 import io
 import os
 import sys
 import tempfile
-import threading
 import time
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+from chromium import browser, serve  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PAGE = os.path.join(os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web'), 'page')
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def main():
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=PAGE))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = serve(PAGE)
     with tempfile.TemporaryDirectory() as profile:
-        options = webdriver.ChromeOptions()
-        options.binary_location = '/usr/bin/chromium'
-        for flag in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--user-data-dir=' + profile]:
-            options.add_argument(flag)
-        if os.getuid() == 0:
-            options.add_argument('--no-sandbox')
-        driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        driver = browser(profile, flags=['--hide-scrollbars'], size=None)
         try:
             driver.set_window_size(720, 600)
             width, height = driver.execute_script('return [innerWidth, innerHeight]')

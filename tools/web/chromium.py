@@ -1,0 +1,47 @@
+"""The page on a local server and in Debian's headless Chromium: the one start-up shared by
+the page's test (tests/web_page.py) and the scripts that measure it and take its picture.
+
+Imported, never run: serve(folder) and browser(profile, ...)."""
+import functools
+import http.server
+import os
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files with their types (.wasm as application/wasm, which the browser needs to
+    compile it while it loads), without a log line a request."""
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """Serves `folder` on a free port of 127.0.0.1 from a background thread; the caller
+    shuts the server down."""
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(profile, flags=(), size=(1000, 800), capabilities=None):
+    """Headless Chromium with its own profile folder, none of its own network traffic, and
+    the window `size` (None: the browser's own); `flags` and `capabilities` are added."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', *flags, '--user-data-dir=' + profile]:
+        options.add_argument(flag)
+    if os.getuid() == 0:
+        options.add_argument('--no-sandbox')
+    for name, value in (capabilities or {}).items():
+        options.set_capability(name, value)
+    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    if size:
+        driver.set_window_size(*size)
+    return driver
