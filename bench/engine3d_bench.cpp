@@ -9,21 +9,17 @@
 #include <vector>
 
 #include "engine3d/engine3d.h"
+#include "tests/engine3d_tables.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Greys in 6-bit channels, the 15-bit lookup, and a checked texture.
-struct Tables {
-  std::vector<std::uint8_t> pal = std::vector<std::uint8_t>(768);
-  std::vector<std::uint8_t> antialia = std::vector<std::uint8_t>(32768);
+// The tests' greys and their 15-bit lookup, and a checked texture.
+struct Tables : GreyTables {
   std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(128 * 128);
   Bitmap tex;
   Tables() {
-    for (int i = 0; i < 256; ++i) pal[3 * i] = pal[3 * i + 1] = pal[3 * i + 2] = i / 4;
-    for (int q = 0; q < 32768; ++q)
-      antialia[q] = static_cast<std::uint8_t>(((q >> 10) + ((q >> 5) & 31) + (q & 31)) * 255 / 93);
     for (int v = 0; v < 128; ++v)
       for (int u = 0; u < 128; ++u) texels[u + 128 * v] = ((u / 16 + v / 16) & 1) ? 200 : 70;
     tex.buf = texels.data();

@@ -13,25 +13,9 @@
 #include "reel/stage.h"
 #include "scenes/filters.h"
 #include "scenes/window.h"
+#include "tests/reel_parts.h"
 
 namespace {
-
-struct Part {
-  int frames;
-  void (*alku)(const Bitmap* tausta, const Bitmap* kuva);
-  void (*liike)(int n);
-  void (*piirra)(int n);
-  void (*loppu)();
-  const char* backdrop;
-  const char* texture;
-};
-
-const Part kParts[] = {
-    {kLamppuRuutuja, [](const Bitmap* t, const Bitmap*) { LamppuAlku(t); }, LamppuLiike, LamppuPiirra, LamppuLoppu,
-     "PAJA.PCX", nullptr},
-    {kPyramidiRuutuja, PyramidiAlku, PyramidiLiike, PyramidiPiirra, PyramidiLoppu, "SAUNA.PCX", "KAPY.PCX"},
-    {kTanssijaRuutuja, TanssijaAlku, TanssijaLiike, TanssijaPiirra, TanssijaLoppu, "LAVA.PCX", "KANGAS.PCX"},
-};
 
 std::unique_ptr<Bitmap> Load(const char* name) {
   return name ? std::make_unique<Bitmap>((std::string(HUMPPA_DATA_DIR) + "/" + name).c_str(), 0) : nullptr;
@@ -39,7 +23,7 @@ std::unique_ptr<Bitmap> Load(const char* name) {
 
 // Arg 0: the part; arg 1: 1 with the film filters.
 void BM_ReelFrame(benchmark::State& state) {
-  const Part& part = kParts[state.range(0)];
+  const ReelPart& part = kReelParts[state.range(0)];
   const bool film = state.range(1);
   std::vector<std::uint8_t> frame(64000);
   puskuri = frame.data();

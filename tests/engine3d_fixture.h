@@ -1,5 +1,5 @@
 // Fixtures for the 3D engine tests: the engine's tables made once per test, the clip window
-// put back afterwards, a grey palette with its 15-bit lookup, and a cube mesh.
+// put back afterwards, and a cube mesh (the grey palette is in tests/engine3d_tables.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine3d/engine3d.h"
+#include "tests/engine3d_tables.h"
 #include "tests/raster_fixture.h"
 
 class EngineTest : public RasterTest {
@@ -14,19 +15,6 @@ class EngineTest : public RasterTest {
   void SetUp() override {
     RasterTest::SetUp();
     _3DInit();
-  }
-};
-
-// 256 greys in 6-bit channels (colour i is i / 4 in each), and for every 15-bit colour the
-// grey nearest its mean.
-struct GreyTables {
-  std::vector<std::uint8_t> pal, antialia;
-  GreyTables() : pal(768), antialia(32768) {
-    for (int i = 0; i < 256; ++i) pal[3 * i] = pal[3 * i + 1] = pal[3 * i + 2] = i / 4;
-    for (int q = 0; q < 32768; ++q) {
-      const int sum = (q >> 10) + ((q >> 5) & 31) + (q & 31);  // 0..93
-      antialia[q] = static_cast<std::uint8_t>(sum * 255 / 93);
-    }
   }
 };
 

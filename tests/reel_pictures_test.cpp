@@ -13,26 +13,13 @@
 #include "reel/parts.h"
 #include "reel/stage.h"
 #include "scene_pacing.h"
+#include "tests/reel_parts.h"
 
 namespace {
 
-struct Part {
-  const char* name;
-  int frames;
-  void (*alku)(const Bitmap* tausta, const Bitmap* kuva);
-  void (*liike)(int n);
-  void (*piirra)(int n);
-  void (*loppu)();
-  const char* texture;
-  int least;  // pixels drawn at the least (the growing wireframe draws only its lines)
-};
-
-const Part kParts[] = {
-    {"Lamppu", kLamppuRuutuja, [](const Bitmap* t, const Bitmap*) { LamppuAlku(t); }, LamppuLiike, LamppuPiirra,
-     LamppuLoppu, nullptr, 2000},
-    {"Pyramidi", kPyramidiRuutuja, PyramidiAlku, PyramidiLiike, PyramidiPiirra, PyramidiLoppu, "KAPY.PCX", 100},
-    {"Tanssija", kTanssijaRuutuja, TanssijaAlku, TanssijaLiike, TanssijaPiirra, TanssijaLoppu, "KANGAS.PCX", 1500},
-};
+// The pixels each part draws at the least, in kReelParts' order (the growing wireframe draws
+// only its lines).
+constexpr int kLeast[] = {2000, 100, 1500};
 
 class ReelPictures : public ::testing::TestWithParam<int> {
 protected:
@@ -45,7 +32,8 @@ protected:
 };
 
 TEST_P(ReelPictures, ObjectsInFilmColoursInsideTheSceneArea) {
-  const Part& part = kParts[GetParam()];
+  const ReelPart& part = kReelParts[GetParam()];
+  const int least = kLeast[GetParam()];
   std::vector<std::uint8_t> frame(64000, 0);
   puskuri = frame.data();
   // A backdrop of colour 0: whatever is not 0 afterwards the objects drew.
@@ -67,7 +55,7 @@ TEST_P(ReelPictures, ObjectsInFilmColoursInsideTheSceneArea) {
         top = std::min(top, y), bottom = std::max(bottom, y);
         left = std::min(left, x), right = std::max(right, x);
       }
-    EXPECT_GE(drawn, part.least) << part.name << " frame " << n << ": too little on the screen (" << drawn << " pixels)";
+    EXPECT_GE(drawn, least) << part.name << " frame " << n << ": too little on the screen (" << drawn << " pixels)";
     // Nothing reaches the window's edges, where the drawing would be cut off.
     EXPECT_GT(top, 1) << part.name << " frame " << n;
     EXPECT_LT(bottom, 159) << part.name << " frame " << n;
@@ -79,7 +67,7 @@ TEST_P(ReelPictures, ObjectsInFilmColoursInsideTheSceneArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPart, ReelPictures, ::testing::Range(0, 3),
-                         [](const auto& info) { return std::string(kParts[info.param].name); });
+                         [](const auto& info) { return std::string(kReelParts[info.param].name); });
 
 // The film table: every film colour finds itself, and nothing maps outside the film.
 TEST(ReelFilm, EveryPackedColourBecomesAFilmColour) {
