@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include <zlib.h>
+
 #include "platform/console.h"
 #include "platform/echo.h"
 #include "platform/render.h"
@@ -173,6 +175,19 @@ void Trace(const char* format, ...) {
 }
 
 int TraceTick() { return CurrentBackend().Ticks(); }
+
+std::string ScreenChangeLine(char what, int rows, int tick) {
+  char line[64] = "";
+  if (what == 'f')
+    std::snprintf(line, sizeof line, "present %d %08lX %d", rows,
+                  static_cast<unsigned long>(crc32(0, machine.frame, sizeof machine.frame)), tick);
+  else if (what == 't')
+    std::snprintf(line, sizeof line, "text %08lX %d",
+                  static_cast<unsigned long>(crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160))), tick);
+  else if (what == 'm')
+    std::snprintf(line, sizeof line, "mode %s %d", TraceModeName(machine.mode), tick);
+  return line;
+}
 
 const char* TraceModeName(int mode) {
   switch (mode) {

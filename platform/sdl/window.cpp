@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -287,12 +286,8 @@ void WindowBackend::WaitRefresh() {
 void WindowBackend::Changed(char what, int rows) {
   dirty_ = true;
   if (trace_) {
-    if (what == 'f')
-      WriteTrace("present %d %08lX %d\n", rows, crc32(0, machine.frame, sizeof machine.frame), Ticks());
-    else if (what == 't')
-      WriteTrace("text %08lX %d\n", crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160)), Ticks());
-    else if (what == 'm')
-      WriteTrace("mode %s %d\n", TraceModeName(machine.mode), Ticks());
+    const std::string line = ScreenChangeLine(what, rows, Ticks());
+    if (!line.empty()) WriteTrace("%s\n", line.c_str());
   }
   if (what == 'p') {
     // Printing does not wait; the screen follows at most once a refresh.

@@ -2,7 +2,6 @@
 #include "platform/virtual/virtual.h"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -242,29 +241,12 @@ void VirtualBackend::StopSound() {
 }
 
 void VirtualBackend::Changed(char what, int rows) {
-  switch (what) {
-    case 'f':
-      if (trace_) {
-        const auto crc = crc32(0, machine.frame, sizeof machine.frame);
-        std::fprintf(trace_, "present %d %08lX %d\n", rows, static_cast<unsigned long>(crc), ticks_);
-      }
-      if (options_.frameCostUnits > 0) Work(options_.frameCostUnits);
-      break;
-    case 't':
-      if (trace_) {
-        const auto crc = crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160));
-        std::fprintf(trace_, "text %08lX %d\n", static_cast<unsigned long>(crc), ticks_);
-      }
-      break;
-    case 'p':
-      if (options_.report) options_.report(Options::Report::kPrinted);
-      break;
-    case 'm':
-      if (trace_) std::fprintf(trace_, "mode %s %d\n", TraceModeName(machine.mode), ticks_);
-      break;
-    default:
-      break;
+  if (trace_) {
+    const std::string line = ScreenChangeLine(what, rows, ticks_);
+    if (!line.empty()) std::fprintf(trace_, "%s\n", line.c_str());
   }
+  if (what == 'f' && options_.frameCostUnits > 0) Work(options_.frameCostUnits);
+  if (what == 'p' && options_.report) options_.report(Options::Report::kPrinted);
 }
 
 void VirtualBackend::TraceLine(const char* line) {

@@ -3,7 +3,6 @@
 // headless runner writes it (present, text and mode lines with the same CRCs).
 #include "platform/web/published.h"
 
-#include <zlib.h>
 
 #include <cstdio>
 
@@ -58,17 +57,8 @@ void PublishedBackend::WaitKey() {
 
 void PublishedBackend::Changed(char what, int rows) {
   dirty_ = true;
-  char line[64] = "";
-  const int tick = clock_.Ticks();
-  if (what == 'f')
-    std::snprintf(line, sizeof line, "present %d %08lX %d", rows,
-                  static_cast<unsigned long>(crc32(0, machine.frame, sizeof machine.frame)), tick);
-  else if (what == 't')
-    std::snprintf(line, sizeof line, "text %08lX %d",
-                  static_cast<unsigned long>(crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160))), tick);
-  else if (what == 'm')
-    std::snprintf(line, sizeof line, "mode %s %d", TraceModeName(machine.mode), tick);
-  if (line[0]) PublishLine(line);
+  const std::string line = ScreenChangeLine(what, rows, clock_.Ticks());
+  if (!line.empty()) PublishLine(line.c_str());
   clock_.Changed(what, rows);
 }
 
