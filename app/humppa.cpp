@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/show.h"
+#include "show/show.h"
 #include "platform/console.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"

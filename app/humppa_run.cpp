@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/show.h"
+#include "show/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/virtual/virtual.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/show.h"
+#include "show/show.h"
 #include "platform/console.h"
 #include "platform/virtual/virtual.h"
 #include "platform/web/published.h"

@@ -1,4 +1,4 @@
-// The show's shared tables and the key check of the scenes (the sequence is driver/show.h).
+// The show's shared tables and the key check of the scenes (the sequence is show/show.h).
 #pragma once
 #include <cstdint>
 

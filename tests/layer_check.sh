@@ -25,7 +25,7 @@ cases=(
   'raster/line.cpp|scenes/frame.h|layer raster may not use scenes'
   'engine3d/render.cpp|platform/vga.h|layer engine3d may not use platform'
   'engine3d/engine3d.h|driver/screen.h|layer engine3d may not use driver'
-  'scenes/cow.cpp|driver/show.h|layer scenes may not use show'
+  'scenes/cow.cpp|show/show.h|layer scenes may not use show'
   'driver/assets.cpp|scenes/scenes.h|layer driver may not use scenes'
   'platform/machine.cpp|platform/virtual/virtual.h|layer platform may not use platform_virtual'
   'platform/sdl/window.h|platform/virtual/virtual.h|layer platform_sdl may not use platform_virtual'

@@ -25,7 +25,7 @@
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/render.h"
-#include "platform/sdl/audio_clock.h"
+#include "platform/audio/audio_clock.h"
 #include "platform/sdl/present.h"
 #include "platform/trace.h"
 #include "platform/vga.h"

@@ -19,7 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
-#include "platform/sdl/audio_clock.h"
+#include "platform/audio/audio_clock.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/picture.h"
 #include "platform/terminal/tty.h"

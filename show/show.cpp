@@ -1,6 +1,6 @@
 // The show's sequence: the start-up, the scenes in their order, the end. The top of the
 // driver: it alone calls the scenes.
-#include "driver/show.h"
+#include "show/show.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The audio device's mixer and the tick counted from its frames, or a steady-clock ticker.
-#include "platform/sdl/audio_clock.h"
+#include "platform/audio/audio_clock.h"
 
 #include <algorithm>
 #include <cstdio>
