@@ -1,0 +1,96 @@
+// The viewer's seek as the live programs make it: the show run again from its start on the
+// simulated clock up to the target, music mixed, and handed to the live backend there. The
+// time is from the seek's request to the hand-over, for each scene's start and the end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/timeline.h"
+#include "platform/playback.h"
+#include "platform/virtual/replay.h"
+#include "platform/virtual/virtual.h"
+#include "reel/reel.h"
+#include "show/show.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Thrown by the live backend once it has taken the run over: the seek is done, and the rest of
+// the show is not wanted.
+struct Arrived {};
+
+// The live backend of the benchmark: the virtual machine, the viewer's player on, no outputs
+// (a window mixes its own sound). It asks for the seek at its first tick and notes when the
+// replay hands over.
+class Live : public VirtualBackend {
+public:
+  bool Echoes() override { return false; }
+  void Resume(const Handover& h) override {
+    VirtualBackend::Resume(h);
+    arrived = Clock::now();
+    throw Arrived();
+  }
+  Clock::time_point asked, arrived;
+};
+
+struct Sequence {
+  int (*run)();
+  void (*reset)();
+  bool reel;
+};
+
+// One seek to `target` per iteration, from the first tick of a fresh run.
+void Seek(benchmark::State& state, Sequence sequence, int target) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(HUMPPA_DATA_DIR);
+  for (auto _ : state) {
+    Live live;
+    VirtualBackend::Options options;
+    options.player = true;
+    options.control = [&live, target](int tick) {
+      if (tick != 1 || Player().SeekWaiting()) return;
+      live.asked = Clock::now();
+      Player().Seek(target);
+    };
+    UseBackend(&live);
+    live.Configure(options);
+    Player() = Playback();
+    UseTimeline(sequence.reel);
+    sequence.reset();
+    try {
+      PlayShow(live, sequence.run, sequence.reset);
+      state.SkipWithError("the show ended before the seek's target");
+    } catch (const Arrived&) {
+    }
+    sequence.reset();
+    UseBackend(&DefaultVirtualBackend());
+    state.SetIterationTime(std::chrono::duration<double>(live.arrived - live.asked).count());
+  }
+  std::filesystem::current_path(before);
+}
+
+const Sequence kShow{show::main, show::Reset, false};
+const Sequence kReel{reel::main, reel::Reset, true};
+
+// Every scene's start of the show and of the reel, and their ends.
+[[maybe_unused]] const bool kRegistered = [] {
+  auto add = [](const std::string& name, const Sequence& sequence, int target) {
+    benchmark::RegisterBenchmark(name.c_str(), Seek, sequence, target)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  };
+  for (const auto& mark : kShowMarks)
+    if (mark.tick > 1) add("Seek/show/" + mark.name + "/" + std::to_string(mark.tick), kShow, mark.tick);
+  add("Seek/show/the end/" + std::to_string(kShowLength), kShow, kShowLength);
+  for (const auto& mark : kReelMarks)
+    if (mark.tick > 1) add("Seek/reel/" + mark.name + "/" + std::to_string(mark.tick), kReel, mark.tick);
+  add("Seek/reel/the end/" + std::to_string(kReelLength), kReel, kReelLength);
+  return true;
+}();
+
+}  // namespace
