@@ -2,6 +2,8 @@
 // scripted keys, a simulated frame cost, an event trace, screen captures and a sound file.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +41,12 @@ const char kUsage[] =
     "                      4:3 shape the screen had (a 320 x 200 pixel is 1.2 times as tall\n"
     "                      as wide); N from 1 to %d, default 2 (640 x 480, as the window);\n"
     "                      at 1 the text screens lose every other pixel column\n"
+    "  --start TICK        the outputs begin at the moment tick TICK comes, as an unbroken run\n"
+    "                      shows it: trace lines from that tick, the sound and the video from\n"
+    "                      that moment (--keys still count ticks from the show's start)\n"
+    "  --stop TICK         the outputs and the run end at the moment tick TICK comes (the\n"
+    "                      trace's last line: exit stopped TICK); a tick the run does not\n"
+    "                      reach is refused\n"
     "  --help              this text\n"
     "Key reads with no scripted key left get a space one simulated second later.\n"
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
@@ -57,7 +65,9 @@ constexpr double kShowSeconds = 106.6;
 // The capture's progress on a terminal and its closing figures.
 class Progress {
 public:
-  explicit Progress(bool terminal) : terminal_(terminal), start_(Clock::now()), shown_(start_) {}
+  // `from` and `to`: the simulated seconds the outputs cover (a clip's).
+  Progress(bool terminal, double from, double to)
+      : terminal_(terminal), from_(from), to_(to), start_(Clock::now()), shown_(start_) {}
 
   void Refresh(VirtualBackend& b) {
     if (!terminal_ || b.Refreshes() % 7) return;
@@ -71,9 +81,10 @@ public:
     showing_ = true;
     const double real = Seconds(now), shown = Simulated(b);
     const double speed = shown / real;
-    const double left = std::max(0.0, kShowSeconds - shown) / std::max(speed, 1e-6);
+    const double left = std::max(0.0, to_ - shown) / std::max(speed, 1e-6);
     std::fprintf(stderr, "%-12s tick %5d  %3d%%  %5.0f frames/s  %3.0f s left ", b.Scene().c_str(), b.Ticks(),
-                 static_cast<int>(std::min(99.0, 100 * shown / kShowSeconds)), b.Refreshes() / real, left);
+                 static_cast<int>(std::clamp(100 * (shown - from_) / (to_ - from_), 0.0, 99.0)),
+                 b.Refreshes() / real, left);
     std::fflush(stderr);
   }
 
@@ -81,7 +92,8 @@ public:
   void Printed() { printed_ = showing_; }
 
   void End(const VirtualBackend& b) {
-    const double real = Seconds(Clock::now()), shown = Simulated(b);
+    const double real = Seconds(Clock::now()),
+                 shown = static_cast<double>(b.Recorded()) / VirtualBackend::kUnitsPerSecond;
     std::fflush(stdout);
     if (terminal_ && showing_) std::fputs(printed_ ? "\n" : "\r\033[K", stderr);
     std::fprintf(stderr, "recorded %.1f s of the show in %.1f s: %.1f times faster than real time\n", shown, real,
@@ -96,6 +108,7 @@ private:
   }
 
   bool terminal_;
+  double from_, to_;
   bool showing_ = false;  // a progress line is on the terminal
   bool printed_ = false;  // and the show printed after it
   Clock::time_point start_, shown_;
@@ -116,6 +129,14 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
   tick = static_cast<int>(t);
   value = item.substr(colon + 1);
   return !value.empty();
+}
+
+// A tick given alone ("--start 1061"); -1 when it is not one.
+int TickOf(const std::string& text) {
+  char* end = nullptr;
+  const long t = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || t < 0 || t > 100000000 || !std::isdigit(static_cast<unsigned char>(text[0]))) return -1;
+  return static_cast<int>(t);
 }
 
 }  // namespace
@@ -179,6 +200,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--codec") {
       options.videoCodec = value();
       if (!IsVideoCodec(options.videoCodec)) Fail("unknown codec " + options.videoCodec);
+    } else if (arg == "--start" || arg == "--stop") {
+      const std::string v = value();
+      const int tick = TickOf(v);
+      if (tick < 0) Fail("bad " + arg + " " + v + ", expected a tick (0, 1, ...)");
+      (arg == "--start" ? options.clipStart : options.clipStop) = tick;
     } else if (arg == "--scale") {
       const std::string v = value();
       char* end = nullptr;
@@ -190,6 +216,13 @@ int main(int argc, char** argv) {
       Fail("unknown option " + arg);
     }
   }
+  if (options.clipStop >= 0 && options.clipStop <= options.clipStart)
+    Fail("the clip's stop " + std::to_string(options.clipStop) + " is not after its start " +
+         std::to_string(options.clipStart));
+  for (const auto& png : options.pngs)
+    if (png.first < options.clipStart || (options.clipStop >= 0 && png.first > options.clipStop))
+      Fail("--png " + std::to_string(png.first) + " is outside the clip " + std::to_string(options.clipStart) + ".." +
+           (options.clipStop >= 0 ? std::to_string(options.clipStop) : "the end"));
   // Output files are named relative to where the runner was started, not to the data folder.
   auto absolute = [](std::string& path) {
     if (!path.empty() && path[0] != '/') {
@@ -207,7 +240,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, Interrupt);
     std::signal(SIGTERM, Interrupt);
     options.stop = &interrupted;
-    static Progress progress(isatty(2));
+    constexpr double kTick = 1.0 / 24;
+    static Progress progress(isatty(2), options.clipStart * kTick,
+                             options.clipStop >= 0 ? options.clipStop * kTick : kShowSeconds);
     options.report = [&backend](VirtualBackend::Options::Report what) {
       switch (what) {
         case VirtualBackend::Options::Report::kRefresh: progress.Refresh(backend); break;

@@ -61,6 +61,7 @@ struct VideoRecorder::Encoder {
   AVPacket* packet = nullptr;
   bool rgb = false;
   bool opened = false;  // the file exists and has its header
+  int steps = 1;        // timestamps to a refresh
   int width = 0, height = 0;
   std::vector<int> columns, rows;  // output pixel -> 640 x 400 screen pixel
   std::vector<int> halfColumns, halfRows;  // the same in the 320 x 200 frame
@@ -348,8 +349,9 @@ struct VideoRecorder::Encoder {
     return c;
   }
 
-  bool Open(const std::string& file, const std::string& codec, int scale) {
+  bool Open(const std::string& file, const std::string& codec, int scale, int refreshSteps) {
     path = file;
+    steps = refreshSteps;
     width = VideoWidth(scale);
     height = VideoHeight(scale);
     for (int x = 0; x < width; x++) columns.push_back(x * kScreenWidth / width);
@@ -379,7 +381,7 @@ struct VideoRecorder::Encoder {
     rgb = codec != "h264";
     video->width = width;
     video->height = height;
-    video->time_base = AVRational{1, 70};
+    video->time_base = AVRational{1, 70 * steps};
     video->framerate = AVRational{70, 1};
     video->sample_aspect_ratio = AVRational{1, 1};
     video->pix_fmt = rgb ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
@@ -461,7 +463,7 @@ struct VideoRecorder::Encoder {
     // file lasts to the end.
     if (lastPts >= 0 && Changed(m)) {
       Remember(m);
-      ok = Picture(m, last + 1);
+      ok = Picture(m, last + steps);
     } else if (lastPts >= 0 && last > lastPts) {
       ok = Picture(m, last);
     }
@@ -483,10 +485,10 @@ struct VideoRecorder::Encoder {
 VideoRecorder::VideoRecorder() = default;
 VideoRecorder::~VideoRecorder() = default;
 
-bool VideoRecorder::Open(const std::string& path, const std::string& codec, int scale) {
+bool VideoRecorder::Open(const std::string& path, const std::string& codec, int scale, int steps) {
   av_log_set_level(AV_LOG_QUIET);  // every failure comes back as a status and gets our one line
   e_ = std::make_unique<Encoder>();
-  if (e_->Open(path, codec, scale)) return true;
+  if (e_->Open(path, codec, scale, steps)) return true;
   Abandon();
   return false;
 }
@@ -495,12 +497,12 @@ bool VideoRecorder::IsOpen() const { return e_ != nullptr; }
 
 std::int64_t VideoRecorder::Pictures() const { return e_ ? e_->pictures : 0; }
 
-bool VideoRecorder::Frame(const Machine& m, std::int64_t refresh) {
+bool VideoRecorder::Frame(const Machine& m, std::int64_t pts) {
   if (!e_) return false;
   if (e_->lastPts >= 0 && !e_->Changed(m)) return true;
   e_->Remember(m);
   // The first picture stands from the file's start.
-  return e_->Picture(m, e_->lastPts < 0 ? 0 : refresh);
+  return e_->Picture(m, e_->lastPts < 0 ? 0 : pts);
 }
 
 bool VideoRecorder::Sound(const std::int16_t* samples, int frames) {

@@ -27,16 +27,18 @@ public:
   VideoRecorder();
   ~VideoRecorder();
   // Checks that the file name's container can hold `codec` and starts the file, pictures of
-  // VideoWidth(scale) x VideoHeight(scale). False with one line on standard error otherwise.
-  bool Open(const std::string& path, const std::string& codec, int scale);
-  // The screen as display refresh number `refresh` (1, 2, ...; 70 a second) shows it. A
+  // VideoWidth(scale) x VideoHeight(scale). Timestamps count `steps` to a display refresh
+  // (1/70 s): 1 when the file starts on a refresh, finer for a clip that starts between two.
+  // False with one line on standard error otherwise.
+  bool Open(const std::string& path, const std::string& codec, int scale, int steps = 1);
+  // The screen as shown from timestamp `pts` on (a refresh's: 1, 2, ... times `steps`). A
   // picture equal to the one before adds nothing: the timestamps hold the last one on.
   // False with one line on standard error when the file cannot be written.
-  bool Frame(const Machine& m, std::int64_t refresh);
+  bool Frame(const Machine& m, std::int64_t pts);
   // The run's sound, 48000 Hz 16-bit stereo, as it is rendered.
   bool Sound(const std::int16_t* samples, int frames);
-  // Ends the file after refresh `last`, the screen `m` shown by the next refresh when it
-  // changed since, else the last picture held to `last`; false with one line on standard
+  // Ends the file after timestamp `last`, the screen `m` shown by the next refresh (`last` +
+  // `steps`) when it changed since, else the last picture held to `last`; false with one line on standard
   // error when anything failed (the file is removed then).
   bool Close(const Machine& m, std::int64_t last);
   // Gives the file up after a failure elsewhere: closes and removes it.

@@ -14,7 +14,7 @@ struct VideoRecorder::Encoder {};
 VideoRecorder::VideoRecorder() = default;
 VideoRecorder::~VideoRecorder() = default;
 
-bool VideoRecorder::Open(const std::string& path, const std::string&, int) {
+bool VideoRecorder::Open(const std::string& path, const std::string&, int, int) {
   std::fprintf(stderr, "this build records no video (%s)\n", path.c_str());
   return false;
 }

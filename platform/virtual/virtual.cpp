@@ -1,6 +1,7 @@
 // The virtual machine's clock, events, trace, screen captures and sound file.
 #include "platform/virtual/virtual.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,6 +68,9 @@ VirtualBackend& DefaultVirtualBackend() {
 
 bool VirtualBackend::Configure(const Options& options) {
   options_ = options;
+  recording_ = options_.clipStart <= 0;
+  clipOrigin_ = 0;
+  shown_.reset();
   std::stable_sort(options_.keys.begin(), options_.keys.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   // Every output is checked before the show starts, so that a bad name fails at once.
@@ -85,8 +89,11 @@ bool VirtualBackend::Configure(const Options& options) {
       return false;
     }
   }
+  // A clip's video starts at its first tick, between two refreshes: its timestamps count the
+  // simulated clock's units, so that every picture keeps its moment exactly.
   if (!options_.videoPath.empty() &&
-      !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale))
+      !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale,
+                   options_.clipStart > 0 ? static_cast<int>(kRefreshPeriod) : 1))
     return false;
   return true;
 }
@@ -113,7 +120,7 @@ void VirtualBackend::Interrupted() {
   std::exit(CloseOutputs() ? kInterrupted : kOutputFailed);
 }
 
-bool VirtualBackend::CloseOutputs() {
+bool VirtualBackend::CloseOutputs(const Machine& shown, std::int64_t last) {
   auto fail = [this](const std::string& line) {
     if (!failed_) std::fprintf(stderr, "%s\n", line.c_str());
     failed_ = true;
@@ -130,7 +137,7 @@ bool VirtualBackend::CloseOutputs() {
   if (video_.IsOpen()) {
     if (failed_)
       video_.Abandon();
-    else if (!video_.Close(machine, refreshes_))
+    else if (!video_.Close(shown, last))
       failed_ = true;  // its line is out
   }
   return !failed_;
@@ -154,11 +161,11 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
       player_->Render(samples.data(), frames);
     else
       std::fill(samples.begin(), samples.end(), 0);
-    if (wav_) {
+    if (wav_ && recording_) {
       std::fwrite(samples.data(), 4, static_cast<std::size_t>(frames), wav_);
       audioWritten_ += frames;
     }
-    if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
+    if (recording_ && video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
     audioFrames_ += frames;
   }
 }
@@ -166,6 +173,7 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
 void VirtualBackend::OnTick() {
   ticks_++;
   nextTick_ += tickPeriod_;
+  if (!recording_ && ticks_ == options_.clipStart) StartClip();
   if (callback_) callback_();
   while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_) {
     const std::uint16_t word = options_.keys[nextKey_++].second;
@@ -180,15 +188,58 @@ void VirtualBackend::OnTick() {
     RenderScreen(machine, pixels.data());
     std::vector<std::uint32_t> shown = ScaleNearest(pixels.data(), 640, 480);
     errno = 0;
-    for (auto it = range.first; it != range.second; ++it)
+    for (auto it = range.first; it != range.second; ++it) {
       if (!WritePng(it->second, 640, 480, shown.data()))
         OutputFailed("cannot write the picture " + it->second + ": " + std::strerror(errno ? errno : EIO));
+      pictures_.push_back(it->second);
+    }
   }
   if (options_.control) options_.control(ticks_);
   if (ticks_ == options_.stopTick && options_.arrived) {
     handedOver_ = true;
     options_.arrived();
   }
+  if (ticks_ == options_.clipStop) EndClip();
+}
+
+std::int64_t VirtualBackend::RefreshPts() const {
+  return options_.clipStart > 0 ? refreshes_ * kRefreshPeriod - clipOrigin_ : refreshes_;
+}
+
+void VirtualBackend::StartClip() {
+  recording_ = true;
+  clipOrigin_ = now_;
+  // The sound so far is mixed up to this moment and no further: the files start here.
+  if (video_.IsOpen() && !video_.Frame(shown_ ? *shown_ : machine, 0)) OutputFailed("");
+  shown_.reset();
+}
+
+void VirtualBackend::EndClip() {
+  finished_ = true;
+  if (trace_) std::fprintf(trace_, "exit stopped %d\n", ticks_);
+  std::fflush(stdout);
+  if (!CloseOutputs(shown_ ? *shown_ : machine, now_ - clipOrigin_)) std::exit(kOutputFailed);
+  if (options_.report) options_.report(Options::Report::kEnd);
+  std::exit(0);
+}
+
+void VirtualBackend::ClipNotReached() {
+  if (recording_)
+    std::fprintf(stderr, "the clip's stop at tick %d is past the run's end at tick %d\n", options_.clipStop, ticks_);
+  else
+    std::fprintf(stderr, "the clip's start at tick %d is past the run's end at tick %d\n", options_.clipStart, ticks_);
+  finished_ = failed_ = true;
+  // Only files of our own making go: never a device named as an output.
+  auto remove = [](const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(path.c_str());
+  };
+  if (trace_) std::fclose(trace_), remove(options_.tracePath);
+  if (wav_) std::fclose(wav_), remove(options_.wavPath);
+  trace_ = wav_ = nullptr;
+  video_.Abandon();
+  for (const std::string& picture : pictures_) remove(picture);
+  std::exit(2);
 }
 
 void VirtualBackend::CheckSeek() {
@@ -210,7 +261,12 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
     if (nextRefresh_ == now_) {
       nextRefresh_ += kRefreshPeriod;
       refreshes_++;
-      if (video_.IsOpen() && !video_.Frame(machine, refreshes_)) OutputFailed("");
+      if (video_.IsOpen()) {
+        if (recording_ && !video_.Frame(machine, RefreshPts())) OutputFailed("");
+        // The last refresh before a clip's edge: what the video shows from there to the edge.
+        const bool edge = ticks_ + 1 == options_.clipStart || ticks_ + 1 == options_.clipStop;
+        if (edge && tickPeriod_ && nextTick_ < nextRefresh_) shown_ = std::make_unique<Machine>(machine);
+      }
       CheckOutputs();
       if (options_.stop && *options_.stop) Interrupted();
       if (options_.report) options_.report(Options::Report::kRefresh);
@@ -269,7 +325,7 @@ void VirtualBackend::StopSound() {
 }
 
 void VirtualBackend::Changed(char what, int rows) {
-  if (trace_) {
+  if (trace_ && recording_) {
     const std::string line = ScreenChangeLine(what, rows, ticks_);
     if (!line.empty()) std::fprintf(trace_, "%s\n", line.c_str());
   }
@@ -278,7 +334,7 @@ void VirtualBackend::Changed(char what, int rows) {
 }
 
 void VirtualBackend::TraceLine(const char* line) {
-  if (trace_) std::fprintf(trace_, "%s\n", line);
+  if (trace_ && recording_) std::fprintf(trace_, "%s\n", line);
   if (std::strncmp(line, "scene ", 6) == 0) {
     scene_ = line + 6;
     scene_ = scene_.substr(0, scene_.find(' '));
@@ -287,6 +343,7 @@ void VirtualBackend::TraceLine(const char* line) {
 
 void VirtualBackend::Finish(int status) {
   if (finished_) return;
+  if (status == 0 && (!recording_ || options_.clipStop >= 0)) ClipNotReached();
   finished_ = true;
   if (trace_) std::fprintf(trace_, "exit %d\n", status);
   if (!CloseOutputs()) std::exit(kOutputFailed);

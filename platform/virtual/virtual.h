@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,13 @@ public:
     // The run stops at this tick (after its keys) and calls `arrived`: a replay's target.
     int stopTick = -1;
     std::function<void()> arrived;
+    // A clip: the outputs (trace, pictures, sound file, video) cover only the ticks from
+    // clipStart up to clipStop, as an unbroken run shows them. They begin at the moment tick
+    // clipStart arrives (0: the run's start) and end at the moment clipStop arrives, where the
+    // run ends with status 0 (-1: the show's own end). A show that ends before either is
+    // refused: no output is left and the run ends with status 2.
+    int clipStart = 0;
+    int clipStop = -1;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -83,6 +91,8 @@ public:
   void SyncMusic() { RenderAudioTo(now_); }
 
   std::int64_t Now() const { return now_; }
+  // The simulated time the outputs cover so far (a clip's from its start).
+  std::int64_t Recorded() const { return recording_ ? now_ - clipOrigin_ : 0; }
   std::int64_t Refreshes() const { return refreshes_; }
   // The scene playing now, as the trace names it ("tunnel" before the first).
   const std::string& Scene() const { return scene_; }
@@ -103,8 +113,18 @@ private:
   void CheckOutputs();
   [[noreturn]] void OutputFailed(const std::string& line);
   [[noreturn]] void Interrupted();
-  // Closes every output; false (with one line on standard error) when one of them failed.
-  bool CloseOutputs();
+  // Closes every output, the video's last picture `shown` held to timestamp `last`; false
+  // (with one line on standard error) when one of them failed.
+  bool CloseOutputs(const Machine& shown, std::int64_t last);
+  bool CloseOutputs() { return CloseOutputs(machine, RefreshPts()); }
+  // The video's timestamp of the last refresh: its number, or in a clip the simulated time
+  // since the clip's start.
+  std::int64_t RefreshPts() const;
+  // The clip's edges: the outputs begin, or the run ends, at this tick's moment.
+  void StartClip();
+  [[noreturn]] void EndClip();
+  // A clip the show ended before: the outputs are removed, one line, status 2.
+  [[noreturn]] void ClipNotReached();
 
   Options options_;
   std::size_t nextKey_ = 0;
@@ -127,6 +147,10 @@ private:
   std::int64_t refreshes_ = 0;
   std::string scene_ = "tunnel";
   VideoRecorder video_;
+  bool recording_ = true;          // the outputs take what happens (in a clip, from its start)
+  std::int64_t clipOrigin_ = 0;    // the simulated moment the outputs began
+  std::unique_ptr<Machine> shown_; // the screen the last refresh before a clip's edge showed
+  std::vector<std::string> pictures_;  // written so far
 };
 
 VirtualBackend& DefaultVirtualBackend();
