@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,6 +307,145 @@ TEST(Runner, InterruptedRecordingKeepsAPlayableVideo) {
       RunCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + video + "'");
   ASSERT_EQ(probe.status, 0) << probe.out;
   EXPECT_GT(std::stod(probe.out), 1.0) << probe.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture stored in a video, decoded to 24-bit RGB, with its moment in the simulated
+// clock's units (1/336000 s) from the file's start, and its md5.
+std::vector<std::pair<std::int64_t, std::string>> PicturesWithMoments(const std::string& video) {
+  const CommandResult run = RunCommand("ffmpeg -v error -i '" + video +
+                                       "' -map 0:v -fps_mode passthrough -enc_time_base -1 -f framemd5 -pix_fmt rgb24 -");
+  std::vector<std::pair<std::int64_t, std::string>> pictures;
+  double base = 0;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) {
+    int num, den;
+    if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &num, &den) == 2) base = static_cast<double>(num) / den;
+    if (line.empty() || line[0] == '#') continue;
+    long stream, dts, pts;
+    if (std::sscanf(line.c_str(), "%ld, %ld, %ld", &stream, &dts, &pts) != 3 || stream != 0) continue;
+    pictures.emplace_back(std::llround(pts * base * 336000), line.substr(line.rfind(' ') + 1));
+  }
+  return pictures;
+}
+
+// The pictures as they change: a picture stored again unchanged (held to the file's end) is
+// dropped.
+std::vector<std::pair<std::int64_t, std::string>> Changes(const std::vector<std::pair<std::int64_t, std::string>>& all) {
+  std::vector<std::pair<std::int64_t, std::string>> changes;
+  for (const auto& picture : all)
+    if (changes.empty() || changes.back().second != picture.second) changes.push_back(picture);
+  return changes;
+}
+
+// What one run left: its trace, the samples of its WAV (interleaved stereo, as bytes), its
+// lossless video's pictures and its captures.
+struct RunOutputs {
+  int status = -1;
+  std::string out;
+  std::vector<std::string> trace;
+  std::string sound;
+  std::vector<std::pair<std::int64_t, std::string>> pictures;
+  std::map<int, std::string> pngs;  // tick -> the PNG file's bytes
+};
+
+RunOutputs RunWithOutputs(const std::string& name, const std::string& options, const std::vector<int>& pngTicks) {
+  const std::string dir = ::testing::TempDir() + "clip_" + name + "/";
+  RunOutputs got;
+  if (RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").status != 0) return got;
+  std::string pngs;
+  for (int tick : pngTicks) pngs += " --png " + std::to_string(tick) + ":'" + dir + std::to_string(tick) + ".png'";
+  // An MP4 keeps the timestamps exact (a Matroska file rounds them to milliseconds).
+  const CommandResult run =
+      RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " " + options + " --trace '" + dir +
+                 "t.txt' --wav '" + dir + "s.wav' --codec h264rgb --scale 1 --video '" + dir + "v.mp4'" + pngs +
+                 " >/dev/null");
+  got.status = run.status;
+  got.out = run.out;
+  got.trace = TraceLines(dir + "t.txt");
+  const std::string wav = ReadFile(dir + "s.wav");
+  if (wav.size() >= 44) got.sound = wav.substr(44);
+  got.pictures = PicturesWithMoments(dir + "v.mp4");
+  for (int tick : pngTicks) got.pngs[tick] = ReadFile(dir + std::to_string(tick) + ".png");
+  RunCommand("rm -rf '" + dir + "'");
+  return got;
+}
+
+// A cut of the show or the reel is the very part of an unbroken run from its start to its stop:
+// the trace's lines of those ticks, the samples and the pictures of those moments, a capture
+// in it. The tick starts with the run, at time 0: tick T comes at T/24 s, 2000 sound frames or
+// 14000 units of the simulated clock a tick.
+TEST(Runner, ClipIsThePartOfAnUnbrokenRunBetweenItsTicks) {
+  if (RunCommand("command -v ffmpeg").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  struct Cut {
+    const char* what;
+    bool reel;
+    int start, stop;  // stop -1: to the run's end
+    int png;
+  };
+  const Cut cuts[] = {
+      {"the tunnel, where a text copy waits for the next refresh at both edges", false, 11, 33, 30},
+      {"from the start into the loading", false, 0, 45, 40},
+      {"the cow", false, 1061, 1661, 1300},
+      {"the end credits to the show's end", false, 2361, -1, 2500},
+      {"reel: the pyramid", true, 353, 689, 500},
+      {"reel: the end card to its end", true, 1025, -1, 1100},
+  };
+  constexpr std::int64_t kTick = 14000;
+  RunOutputs unbroken[2];
+  for (const bool reel : {false, true}) {
+    std::vector<int> pngs;
+    for (const Cut& c : cuts)
+      if (c.reel == reel) pngs.push_back(c.png);
+    unbroken[reel] = RunWithOutputs(reel ? "reel" : "show", reel ? "--reel" : "", pngs);
+  }
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.what);
+    const RunOutputs& whole = unbroken[c.reel];
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    std::string options = (c.reel ? "--reel " : "") + std::string("--start ") + std::to_string(c.start);
+    if (c.stop >= 0) options += " --stop " + std::to_string(c.stop);
+    const RunOutputs clip = RunWithOutputs("cut", options, {c.png});
+    ASSERT_EQ(clip.status, 0) << clip.out;
+
+    std::vector<std::string> lines;
+    for (const std::string& line : whole.trace) {
+      if (line.rfind("exit ", 0) == 0) continue;
+      const int tick = std::stoi(line.substr(line.rfind(' ') + 1));
+      if (tick >= c.start && (c.stop < 0 || tick < c.stop)) lines.push_back(line);
+    }
+    lines.push_back(c.stop < 0 ? whole.trace.back() : "exit stopped " + std::to_string(c.stop));
+    EXPECT_EQ(clip.trace, lines);
+
+    const std::size_t first = static_cast<std::size_t>(c.start) * 2000 * 4;
+    const std::size_t end = c.stop < 0 ? whole.sound.size() : static_cast<std::size_t>(c.stop) * 2000 * 4;
+    ASSERT_LE(end, whole.sound.size());
+    EXPECT_TRUE(clip.sound == whole.sound.substr(first, end - first))
+        << clip.sound.size() << " bytes of sound where the unbroken run has " << end - first;
+
+    // The unbroken video from the clip's start: the picture shown at that moment, then every
+    // change up to the stop, at its moment from the start.
+    const std::int64_t from = c.start * kTick;
+    const std::int64_t to = c.stop < 0 ? whole.pictures.back().first : c.stop * kTick;
+    std::vector<std::pair<std::int64_t, std::string>> shown;
+    for (const auto& [at, md5] : whole.pictures) {
+      if (at <= from) shown.assign(1, {0, md5});
+      else if (at <= to) shown.emplace_back(at - from, md5);
+    }
+    const auto got = Changes(clip.pictures), want = Changes(shown);
+    std::size_t same = 0;
+    while (same < got.size() && same < want.size() && got[same] == want[same]) same++;
+    EXPECT_TRUE(got == want) << "the pictures part at change " << same << " of " << want.size() << " (at "
+                             << (same < want.size() ? want[same].first : -1) << " units from the start)";
+    ASSERT_FALSE(clip.pictures.empty());
+    EXPECT_EQ(clip.pictures.back().first, to - from) << "the last picture is held to the stop";
+
+    EXPECT_FALSE(clip.pngs.at(c.png).empty());
+    EXPECT_TRUE(clip.pngs.at(c.png) == whole.pngs.at(c.png)) << "the capture at tick " << c.png;
+  }
 }
 
 }  // namespace

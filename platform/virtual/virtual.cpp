@@ -89,11 +89,11 @@ bool VirtualBackend::Configure(const Options& options) {
       return false;
     }
   }
-  // A clip's video starts at its first tick, between two refreshes: its timestamps count the
+  // A clip's video starts or ends at a tick, between two refreshes: its timestamps count the
   // simulated clock's units, so that every picture keeps its moment exactly.
   if (!options_.videoPath.empty() &&
       !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale,
-                   options_.clipStart > 0 ? static_cast<int>(kRefreshPeriod) : 1))
+                   Clipped() ? static_cast<int>(kRefreshPeriod) : 1))
     return false;
   return true;
 }
@@ -203,7 +203,7 @@ void VirtualBackend::OnTick() {
 }
 
 std::int64_t VirtualBackend::RefreshPts() const {
-  return options_.clipStart > 0 ? refreshes_ * kRefreshPeriod - clipOrigin_ : refreshes_;
+  return Clipped() ? refreshes_ * kRefreshPeriod - clipOrigin_ : refreshes_;
 }
 
 void VirtualBackend::StartClip() {

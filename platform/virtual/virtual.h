@@ -120,6 +120,7 @@ private:
   // The video's timestamp of the last refresh: its number, or in a clip the simulated time
   // since the clip's start.
   std::int64_t RefreshPts() const;
+  bool Clipped() const { return options_.clipStart > 0 || options_.clipStop >= 0; }
   // The clip's edges: the outputs begin, or the run ends, at this tick's moment.
   void StartClip();
   [[noreturn]] void EndClip();
