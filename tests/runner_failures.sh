@@ -29,6 +29,14 @@ cases=(
   "lossless video past the size limit|300|--codec h264rgb --video big.mkv|4|cannot write the video|"
   "sound past the size limit|300|--wav big.wav|4|cannot write the sound file|big.wav"
   "video and trace, the video fails|300|--trace t.txt --video big.mp4|4|cannot write the video|t.txt"
+  "clip start not a number|-|--start soon --trace t.txt|2|bad --start soon|"
+  "clip stop not a whole tick|-|--stop 12.5|2|bad --stop 12.5|"
+  "clip stop before its start|-|--start 100 --stop 50 --trace t.txt|2|stop 50 is not after its start 100|"
+  "clip of no ticks|-|--start 100 --stop 100|2|stop 100 is not after its start 100|"
+  "picture outside the clip|-|--start 100 --stop 150 --png 160:x.png|2|--png 160 is outside the clip 100..150|"
+  "clip stop past the end|-|--stop 300 --trace t.txt --wav s.wav --png 100:x.png|2|stop at tick 300 is past the run's end|"
+  "clip start past the end|-|--start 300 --stop 400 --trace t.txt|2|start at tick 300 is past the run's end|"
+  "clip video past the end|-|--start 100 --stop 300 --video v.mp4|2|stop at tick 300 is past the run's end|"
 )
 
 failed=0
