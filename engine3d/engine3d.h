@@ -58,6 +58,11 @@ constexpr int kMaxPoints = 400;
 constexpr int kMaxPolys = 800;
 constexpr int kMaxJoints = 10;  // slot 0 is the object's own origin, joints 1..9
 
+// The target of the drawing: frame and depth buffers of 320 x 200 pixels at the rasterizer's
+// row stride (LEVX, 320). Every clip window is cut to it.
+constexpr int kTargetWidth = 320;
+constexpr int kTargetHeight = 200;
+
 // A mesh of up to 400 points and 800 triangles with its position, its own rotation and up to
 // nine rotation joints. It owns its points, triangles, normals, matrices and shading tables and
 // borrows the picture and the colour tables; it is not copyable. All fields are public: the
