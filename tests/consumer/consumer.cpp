@@ -1,6 +1,7 @@
 // consumer: draws one frame with the installed 3D engine (a jointed, lit object over a
 // textured one, with a depth buffer) and checks it byte for byte by its FNV-1a hash.
 // Exit 0 when the frame is the expected one; else it prints the hash it got and exits 1.
+// Usage: consumer [OUT.pgm]   (writes the frame's palette indices as grey levels, to look at)
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr std::uint64_t kExpected = 0x0ull;
+// The hash of the frame this program draws, as the engine draws it on every platform.
+constexpr std::uint64_t kExpected = 0x176533178c365164ull;
 
 void AddBox(Object& o, std::int32_t x0, std::int32_t x1, std::int32_t h, short level) {
   int c[8];
@@ -31,7 +33,7 @@ std::uint64_t Fnv1a(const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::vector<std::uint8_t> paint(kTargetWidth * kTargetHeight, 0);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) paint[x + y * kTargetWidth] = static_cast<std::uint8_t>(100 + ((x ^ y) & 15));
@@ -41,7 +43,7 @@ int main() {
   TurnCameraAbs(0, 10, 5);
   PlaceCamera(1280, 0, 0);
   MakeCamera();
-  Object arm(-6000, 4000, -60000);
+  Object arm(-20000, 9000, -56000);
   AddBox(arm, 0, 12800, 2560, 0);
   AddBox(arm, 12800, 23040, 2048, 1);
   arm.AddJoint(12800, 0, 0, 1);
@@ -61,6 +63,13 @@ int main() {
   // A window partly outside the target: the engine cuts it to 320 x 200.
   DrawFrame(scene, 2, frame.data(), depth.data(), nullptr, 160, 100, 32768, -20, 10, 400, 190);
 
+  if (argc > 1) {
+    FILE* f = std::fopen(argv[1], "wb");
+    if (f == nullptr) return 2;
+    std::fprintf(f, "P5\n%d %d\n255\n", kTargetWidth, kTargetHeight);
+    std::fwrite(frame.data(), 1, frame.size(), f);
+    std::fclose(f);
+  }
   const std::uint64_t got = Fnv1a(frame.data(), frame.size());
   if (got != kExpected || HowManyFaces() == 0) {
     std::printf("consumer: frame hash 0x%016" PRIx64 ", expected 0x%016" PRIx64 " (%d faces)\n",
