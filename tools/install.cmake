@@ -28,6 +28,7 @@ function(humppa_install_layer name folder)
   list(TRANSFORM headers PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/humppa/${folder})
   set_property(GLOBAL APPEND PROPERTY HUMPPA_INSTALLED_LAYERS ${name})
+  set_property(GLOBAL APPEND PROPERTY HUMPPA_API_HEADERS ${headers})
 endfunction()
 
 # The package files, once every library of it has its links: the exported targets, the
@@ -73,4 +74,24 @@ function(humppa_install_programs)
   install(TARGETS humppa humppa-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/humppa
     PATTERN .stamp EXCLUDE)
+endfunction()
+
+# The API reference of the installed headers (docs/api/Doxyfile.in): the docs target, not
+# part of the default build; tests/docs.sh builds it and fails on any warning of Doxygen.
+function(humppa_docs_target)
+  find_program(DOXYGEN_PROGRAM doxygen)
+  if(NOT DOXYGEN_PROGRAM)
+    add_custom_target(docs COMMAND ${CMAKE_COMMAND} -E echo "the API reference needs doxygen (apt-get install doxygen)"
+      COMMAND ${CMAKE_COMMAND} -E false)
+    return()
+  endif()
+  get_property(headers GLOBAL PROPERTY HUMPPA_API_HEADERS)
+  list(JOIN headers " " HUMPPA_API_HEADERS)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/api/Doxyfile.in ${CMAKE_BINARY_DIR}/docs/Doxyfile @ONLY)
+  add_custom_target(docs
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/docs/html
+    COMMAND ${DOXYGEN_PROGRAM} ${CMAKE_BINARY_DIR}/docs/Doxyfile
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/docs
+    COMMENT "Writing the API reference into ${CMAKE_BINARY_DIR}/docs/html"
+    VERBATIM)
 endfunction()
