@@ -17,8 +17,9 @@ file(RELATIVE_PATH HUMPPA_DATA_FROM_BIN /root/${CMAKE_INSTALL_BINDIR}
 # code does from the source root.
 function(humppa_install_layer name folder)
   set(headers ${ARGN})
+  # Shared, each library finds the ones it links beside itself.
   set_target_properties(${name} PROPERTIES OUTPUT_NAME humppa-${name} EXPORT_NAME ${name}
-    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/humppa>)
   target_compile_features(${name} PUBLIC cxx_std_20)
