@@ -12,7 +12,7 @@
 ///
 /// The caller keeps the clip window inside the target (and the depth buffer), and the texture
 /// coordinates of its vertices inside the texture; the fillers check nothing else before they
-/// write. Debug builds assert that contract (RASTER_ASSERT); the sanitizer build catches writes
+/// write. (The 3D engine, a caller of the fillers, cuts any window it is given to its frame.) Debug builds assert that contract (RASTER_ASSERT); the sanitizer build catches writes
 /// outside the buffers themselves.
 #pragma once
 #include <cassert>
