@@ -529,8 +529,17 @@ TEST_F(Engine3dRender, RandomObjectsStayInBounds) {
       PlaceCamera(r.In(-3000, 3000), r.In(-3000, 3000), 0);
     }
     MakeCamera();
-    const int x1 = r.In(0, wild ? 319 : 100), x2 = r.In(x1, 319), y1 = r.In(0, wild ? 199 : 60),
-              y2 = r.In(y1, 199);
+    int x1 = r.In(0, wild ? 319 : 100), x2 = r.In(x1, 319), y1 = r.In(0, wild ? 199 : 60),
+        y2 = r.In(y1, 199);
+    // Every fourth round (a sensible scene, which draws) the window may reach outside the
+    // frame or be reversed: the engine cuts it to the frame, and nothing is written outside
+    // the cut window.
+    if (round % 4 == 2) {
+      x1 = r.In(-500, 300);
+      x2 = r.In(x1 - 20, 800);
+      y1 = r.In(-300, 180);
+      y2 = r.In(y1 - 20, 500);
+    }
     Canvas cv;
     Object* list[] = {&o};
     const int scale = wild ? static_cast<int>(r.Next() >> r.In(0, 31)) : r.In(16384, 65536);
