@@ -136,10 +136,11 @@ bool HoldsData(const std::string& folder) {
   return true;
 }
 
-// The installed data folder, relative to the folder of this program's own file (bin/ beside
-// share/humppa/); empty when that cannot be told.
+// The installed data folder, found from the folder of this program's own file (bin/ beside
+// share/humppa/) unless it was installed to an absolute path; empty when that cannot be told.
 std::string InstalledDataFolder() {
 #ifdef HUMPPA_INSTALLED_DATA
+  if (HUMPPA_INSTALLED_DATA[0] == '/') return HUMPPA_INSTALLED_DATA;
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return "";

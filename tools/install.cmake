@@ -8,9 +8,14 @@ include(CMakePackageConfigHelpers)
 
 set(HUMPPA_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/humppa)
 set(HUMPPA_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-# The data folder as the programs see it from their own folder (../share/humppa).
-file(RELATIVE_PATH HUMPPA_DATA_FROM_BIN /root/${CMAKE_INSTALL_BINDIR}
-  /root/${CMAKE_INSTALL_DATADIR}/humppa)
+# The data folder as the programs see it from their own folder (../share/humppa), or where it
+# is when the data folder is given as an absolute path.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
+  set(HUMPPA_DATA_FROM_BIN ${CMAKE_INSTALL_DATADIR}/humppa)
+else()
+  file(RELATIVE_PATH HUMPPA_DATA_FROM_BIN /root/${CMAKE_INSTALL_BINDIR}
+    /root/${CMAKE_INSTALL_DATADIR}/humppa)
+endif()
 
 # One library of the package (humppa_layer calls it): installed as libhumppa-NAME, exported
 # as humppa::NAME; a consumer includes "folder/file.h" from include/humppa/ as the tree's own
