@@ -14,6 +14,7 @@ import argparse
 import os
 import pty
 import select
+import signal
 import struct
 import sys
 import termios
@@ -26,6 +27,8 @@ from PIL import Image
 def run(build, tick, cols, rows, truecolour):
     """The screen of `humppa --terminal` held at `tick`, as pyte's cells."""
     humppa = os.path.join(os.path.abspath(build), "humppa")
+    if not os.access(humppa, os.X_OK):
+        sys.exit("terminal_shot: no program %s: build it first" % humppa)
     env = dict(os.environ, HUMPPA_TERMINAL_VIRTUAL="hold=%d" % tick)
     env.pop("COLORTERM", None)
     if truecolour:
@@ -42,27 +45,33 @@ def run(build, tick, cols, rows, truecolour):
     stream = pyte.ByteStream(screen)
     said = b""
     held = ("held at tick %d" % tick).encode()
+    open_fds = [fd, err_r]
 
     def take(timeout):
+        """Reads what is there within `timeout`; False when nothing came or both ends closed."""
         nonlocal said
-        ready, _, _ = select.select([fd, err_r], [], [], timeout)
+        ready, _, _ = select.select(open_fds, [], [], timeout) if open_fds else ([], [], [])
         for f in ready:
             try:
                 data = os.read(f, 1 << 16)
             except OSError:
                 data = b""
-            if f == fd:
+            if not data:
+                open_fds.remove(f)
+            elif f == fd:
                 stream.feed(data)
             else:
                 said += data
-        return bool(ready)
+        return bool(ready) and bool(open_fds)
 
     while held not in said:
         if not take(60):
+            os.kill(pid, signal.SIGTERM)
+            os.waitpid(pid, 0)
             sys.exit("terminal_shot: humppa never held at tick %d: %s" % (tick, said.decode(errors="replace")))
     while take(0.1):  # the picture written before the hold
         pass
-    os.kill(pid, 15)
+    os.kill(pid, signal.SIGTERM)
     os.waitpid(pid, 0)
     return screen
 
