@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,15 +66,26 @@ public:
   bool Paused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
 
-  // The timeline's length in ticks (the last tick a seek may reach); set by the program.
+  // A named moment of the timeline: where a scene starts.
+  struct Mark {
+    std::string name;
+    int tick;
+  };
+  // The timeline's length in ticks (the last tick a seek may reach) and its scene marks, in
+  // order; set by the program for what it plays.
   int Length() const { return length_; }
-  void SetLength(int ticks) { length_ = ticks; }
+  const std::vector<Mark>& Marks() const { return marks_; }
+  void SetTimeline(int length, std::vector<Mark> marks) {
+    length_ = length;
+    marks_ = std::move(marks);
+  }
 
 private:
   std::vector<std::pair<int, std::uint16_t>> keys_;
   std::optional<int> target_;
   bool paused_ = false;
   int length_ = 1 << 20;
+  std::vector<Mark> marks_;
 };
 
 // The one player of the program.

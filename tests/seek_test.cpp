@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/timeline.h"
 #include "platform/keys.h"
 #include "platform/playback.h"
 #include "platform/trace.h"
@@ -197,6 +198,45 @@ TEST(Seek, FromTheTargetOnARunShowsWhatAnUnbrokenRunShows) {
     EXPECT_EQ(FirstDifference(sought.from.lines, expected.lines), "");
     EXPECT_TRUE(sought.from.sound == expected.sound)
         << "sound: " << sought.from.sound.size() << " samples against " << expected.sound.size();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tick of the first line that starts with `prefix`, -1 when none does.
+int TickOf(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) == 0) return std::stoi(line.substr(line.rfind(' ') + 1));
+  return -1;
+}
+
+TEST(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
+  if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
+  struct Case {
+    const Sequence* sequence;
+    const std::vector<Playback::Mark>* marks;
+    int length;
+    std::vector<const char*> starts;  // the trace line that starts each mark
+  };
+  const Case cases[] = {
+      {&kShow, &kShowMarks, kShowLength,
+       {"mode 80x50", "mode 13h", "scene AlkuKuvat", "scene FaijanMatka", "scene Eleet", "scene LehmaEfu",
+        "scene KoneEfu", "scene PlasmaEfu", "scene EndCredit"}},
+      {&kReel, &kReelMarks, kReelLength,
+       {"scene Nimikortti", "scene Kortti1", "scene Kortti2", "scene Kortti3", "scene Loppukortti"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence->name);
+    const Played run = Play(*c.sequence, {}, nullptr);
+    ASSERT_EQ(c.marks->size(), c.starts.size());
+    for (std::size_t i = 0; i < c.starts.size(); i++) {
+      // The tunnel's text mode is set before the tick starts: its mark is 0.
+      const int tick = i == 0 && c.sequence == &kShow ? 0 : TickOf(run.from.lines, c.starts[i]);
+      EXPECT_EQ((*c.marks)[i].tick, tick) << (*c.marks)[i].name;
+    }
+    EXPECT_EQ(c.length, TickOf(run.from.lines, "sound MIDASclose")) << "the music stops at the timeline's end";
   }
 }
 
