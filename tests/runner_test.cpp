@@ -62,7 +62,8 @@ TEST(Runner, HelpNamesEveryOption) {
   const CommandResult run = RunCommand(kRunner + " --help");
   EXPECT_EQ(run.status, 0);
   for (const char* option :
-       {"--data", "--keys", "--frame-cost", "--trace", "--png", "--wav", "--video", "--codec", "--scale", "h264rgb"})
+       {"--data", "--keys", "--frame-cost", "--trace", "--png", "--wav", "--video", "--codec", "--scale", "h264rgb",
+        "--start", "--stop"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
