@@ -47,6 +47,7 @@ struct Sequence {
 void Seek(benchmark::State& state, Sequence sequence, int target) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(HUMPPA_DATA_DIR);
+  double total = 0;
   for (auto _ : state) {
     Live live;
     VirtualBackend::Options options;
@@ -68,8 +69,12 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
     }
     sequence.reset();
     UseBackend(&DefaultVirtualBackend());
-    state.SetIterationTime(std::chrono::duration<double>(live.arrived - live.asked).count());
+    const double seconds = std::chrono::duration<double>(live.arrived - live.asked).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
   }
+  // How many times faster than the show plays the replay ran (24 ticks a second).
+  state.counters["x_real_time"] = target / 24.0 / (total / static_cast<double>(state.iterations()));
   std::filesystem::current_path(before);
 }
 

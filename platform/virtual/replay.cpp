@@ -15,6 +15,7 @@ public:
     Options options;
     options.keys = Player().Keys();
     options.spaceWhenKeysRunOut = false;
+    options.mixAside = true;
     options.stopTick = target;
     options.arrived = [this] { GiveToLive(); };
     Configure(options);

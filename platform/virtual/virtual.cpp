@@ -69,6 +69,7 @@ VirtualBackend& DefaultVirtualBackend() {
 bool VirtualBackend::Configure(const Options& options) {
   options_ = options;
   recording_ = options_.clipStart <= 0;
+  aside_.reset(options_.mixAside ? new MusicAside : nullptr);
   clipOrigin_ = 0;
   shown_.reset();
   std::stable_sort(options_.keys.begin(), options_.keys.end(),
@@ -153,6 +154,11 @@ std::int64_t VirtualBackend::NextEvent() const {
 void VirtualBackend::RenderAudioTo(std::int64_t when) {
   const std::int64_t target = when / kUnitsPerAudioFrame;
   if (target <= audioFrames_) return;
+  if (aside_ && !wav_ && !video_.IsOpen()) {
+    aside_->Owe(player_, target - audioFrames_);
+    audioFrames_ = target;
+    return;
+  }
   std::vector<std::int16_t> samples;
   while (audioFrames_ < target) {
     const int frames = static_cast<int>(std::min<std::int64_t>(target - audioFrames_, 4096));
@@ -314,12 +320,19 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
   ticks_ = 0;
 }
 
+void VirtualBackend::SyncMusic() {
+  RenderAudioTo(now_);
+  if (aside_) aside_->Sync();
+}
+
 void VirtualBackend::StartSound(MusicPlayer* player) {
+  if (aside_) aside_->Sync();  // the player before stands where the serial mixer leaves it
   player_ = player;
   if (player_) player_->Start(kAudioRate);
 }
 
 void VirtualBackend::StopSound() {
+  if (aside_) aside_->Sync();
   if (player_) player_->Stop();
   player_ = nullptr;
 }
@@ -351,7 +364,8 @@ void VirtualBackend::Finish(int status) {
 }
 
 void VirtualBackend::Suspend() {
-  // The music stops where it is; the tick waits for the resume.
+  // The music stops where it is (the show is about to free it); the tick waits for the resume.
+  if (aside_) aside_->Drop();
   player_ = nullptr;
   callback_ = nullptr;
   tickPeriod_ = 0;

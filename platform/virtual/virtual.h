@@ -16,6 +16,7 @@
 
 #include "platform/machine.h"
 #include "platform/playback.h"
+#include "platform/virtual/music_aside.h"
 #include "platform/virtual/video.h"
 
 // Also a live backend of the viewer's player (on the simulated clock): seeks and hand-overs can
@@ -59,6 +60,9 @@ public:
     // refused: no output is left and the run ends with status 2.
     int clipStart = 0;
     int clipStop = -1;
+    // The music that no output takes is mixed on a thread of its own while the run goes on (a
+    // replay: its player only has to reach the hand-over's moment); SyncMusic waits for it.
+    bool mixAside = false;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -88,7 +92,7 @@ public:
   // music goes with it: this machine mixes nothing more and stops here.
   Handover HandOver();
   // Brings the music up to the current moment (its position is that of the samples mixed).
-  void SyncMusic() { RenderAudioTo(now_); }
+  void SyncMusic();
 
   std::int64_t Now() const { return now_; }
   // The simulated time the outputs cover so far (a clip's from its start).
@@ -148,6 +152,7 @@ private:
   std::int64_t refreshes_ = 0;
   std::string scene_ = "tunnel";
   VideoRecorder video_;
+  std::unique_ptr<MusicAside> aside_;  // with mixAside
   bool recording_ = true;          // the outputs take what happens (in a clip, from its start)
   std::int64_t clipOrigin_ = 0;    // the simulated moment the outputs began
   std::unique_ptr<Machine> shown_; // the screen the last refresh before a clip's edge showed
