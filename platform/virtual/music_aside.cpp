@@ -37,11 +37,15 @@ void MusicAside::Mix(MusicPlayer* player, std::int64_t frames) {
 void MusicAside::Owe(MusicPlayer* player, std::int64_t frames) {
   if (!player || frames <= 0) return;
   if (!thread_.joinable() && !inline_) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    inline_ = true;  // a page built without threads
+#else
     try {
       thread_ = std::thread([this] { Loop(); });
     } catch (const std::system_error&) {
       inline_ = true;
     }
+#endif
   }
   if (inline_) {
     Mix(player, frames);
