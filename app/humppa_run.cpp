@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/data_folder.h"
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -21,7 +22,8 @@ const char kUsage[] =
     "usage: humppa-run [options]\n"
     "Plays the show on a simulated machine: no window, no sound device, no real clock.\n"
     "  --reel              play the extra reel (the 3D engine's objects) instead of the show\n"
-    "  --data DIR          the folder the show runs in (default: the working directory)\n"
+    "  --data DIR          the folder the show runs in (default: the working directory when\n"
+    "                      it holds the data, else the data folder the build made)\n"
     "  --keys TICK:KEY,... keys pressed when the tick count reaches TICK; KEY is esc, space,\n"
     "                      enter, a letter or digit, f1..f12, up, down, left or right\n"
     "  --frame-cost MS     simulated milliseconds each frame copy costs (a slow machine);\n"
@@ -216,7 +218,8 @@ int main(int argc, char** argv) {
       }
     };
   }
+  // The data before the outputs: a run refused for its data leaves no file behind.
+  EnterDataFolder(data, "humppa-run");
   if (!backend.Configure(options)) return 2;
-  if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
   ExitProgram(reel ? reel::main() : show::main());
 }
