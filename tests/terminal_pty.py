@@ -300,6 +300,22 @@ def main():
     else:
         print("ok static: a still picture takes %d bytes over 15 ticks, drawn again %d" % (still, redraw))
 
+    # A terminal of any size: the picture uses what 320 x 200 pixels fill and says so, and the
+    # memory stays that of a small terminal (it took 2.3 GB at 10000 x 10000).
+    show = Show(65535, 65535, "hold=300", emulate=False)
+    show.wait_for("held at tick 300")
+    with open("/proc/%d/status" % show.pid) as status:
+        peak = int(next(line for line in status if line.startswith("VmHWM")).split()[1])
+    os.kill(show.pid, signal.SIGTERM)
+    check_given_back("huge", show, show.finish(), before, 143)
+    said = "the terminal has 65535 x 65535 characters; the picture uses 320 x 120 of them"
+    if said not in show.err.decode():
+        fail("huge", "it did not say %r: %r" % (said, show.err.decode()))
+    elif peak > 200 * 1024:
+        fail("huge", "%d kB resident at its peak" % peak)
+    else:
+        print("ok huge: 65535 x 65535 characters, %d kB at the peak" % peak)
+
     # A whole show, and the same with every cell of every picture written.
     sizes = {}
     for mode in ("", "full"):

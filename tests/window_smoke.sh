@@ -60,8 +60,10 @@ done <<EOF
 2 --data $work/nothing
 2 --data $work/fifodata
 any --trace $work/nothing/trace.txt
-any --trace $work/notrace.txt
 EOF
+# A window that cannot open: the trace this run made is not left behind, empty.
+SDL_VIDEODRIVER=nosuchdriver "$humppa" --trace "$work/notrace.txt" >/dev/null 2>"$work/err-nowindow.txt" &&
+  fail "a window that cannot open ended with status 0"
 [ -e "$work/notrace.txt" ] && fail "a program that opened no window left its trace file"
 
 # ---- under Xvfb ----
