@@ -46,8 +46,9 @@ const char kUsage[] =
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
     "the end how long the show was and how much faster than real time it was recorded.\n"
     "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
-    "Exit status: the show's (0, or 1 for its own stops); 2 bad options or an output that\n"
-    "cannot be made; 3 a show that does not end; 4 an output that failed during the run;\n"
+    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data, or an\n"
+    "output that cannot be made (two outputs naming one file among them); 3 a show that does\n"
+    "not end; 4 an output that failed during the run, or a --png tick never reached;\n"
     "130 a recording ended by Ctrl-C (or SIGTERM).\n";
 
 volatile std::sig_atomic_t interrupted = 0;
