@@ -76,7 +76,8 @@ void EnterDataFolder(const std::string& given, const char* program) {
     }
     looked += " and the build's data folder " HUMPPA_BUILD_DATA;
 #endif
-    Refuse(program, "no data found (humppa.xm and the pictures): looked in " + looked + "; name the folder with --data DIR");
+    Refuse(program,
+           "no data found (humppa.xm and the pictures): looked in " + looked + "; name the folder with --data DIR");
   }
   RefuseSpecialPictures(program);
 }

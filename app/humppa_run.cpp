@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
       int tick;
       std::string file;
       if (!SplitTick(value(), tick, file)) Fail("bad --png entry, expected TICK:FILE");
+      // The screen is taken as a tick comes; the first is tick 1.
+      if (tick == 0) Fail("bad --png tick 0, the first tick is 1");
       options.pngs.emplace(tick, file);
     } else if (arg == "--wav") {
       options.wavPath = value();

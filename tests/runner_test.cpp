@@ -49,7 +49,7 @@ const std::string kRunner = HUMPPA_RUNNER;
 
 TEST(Runner, RejectsBadOptionsWithOneLine) {
   const char* cases[] = {"--bogus", "--keys 10:nosuchkey", "--keys x:esc", "--frame-cost -3", "--png 12",
-                         "--data /no/such/folder", "--trace"};
+                         "--png 0:a.png", "--data /no/such/folder", "--trace"};
   for (const char* args : cases) {
     const CommandResult run = RunCommand(kRunner + " " + args);
     EXPECT_EQ(run.status, 2) << args;
@@ -173,18 +173,19 @@ TEST(Runner, UnplayableModulePlaysSilenceOnTime) {
   const std::string data = HUMPPA_DATA_DIR;
   const std::string base = ::testing::TempDir() + "bad_module/";
   ASSERT_EQ(RunCommand("rm -rf '" + base + "' && mkdir -p '" + base + "'").status, 0);
-  const std::string options = " --keys 300:esc --trace '" + base + "trace.txt' --wav '" + base + "sound.wav' >/dev/null";
+  const std::string options =
+      " --keys 300:esc --trace '" + base + "trace.txt' --wav '" + base + "sound.wav' >/dev/null";
   ASSERT_EQ(RunCommand(kRunner + " --data " + data + options).status, 0);
   const auto withMusic = TraceLines(base + "trace.txt");
   const std::size_t soundBytes = ReadFile(base + "sound.wav").size();
   ASSERT_GT(soundBytes, 44u);
   for (const Case& c : cases) {
     const std::string dir = base + "data/";
-    ASSERT_EQ(RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + data + "/*.PCX '" + dir + "' && cd '" +
-                         dir + "' && " + c.make).status,
-              0)
-        << c.name;
-    const CommandResult run = RunCommand("(" + kRunner + " --data '" + dir + "'" + options + " 2>'" + base + "err.txt')");
+    const std::string make =
+        "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + data + "/*.PCX '" + dir + "' && cd '" + dir + "' && ";
+    ASSERT_EQ(RunCommand(make + c.make).status, 0) << c.name;
+    const CommandResult run =
+        RunCommand("(" + kRunner + " --data '" + dir + "'" + options + " 2>'" + base + "err.txt')");
     EXPECT_EQ(run.status, 0) << c.name;
     const std::string err = ReadFile(base + "err.txt");
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << c.name << ": " << err;  // and the recording's figures
