@@ -17,12 +17,12 @@ constexpr long long kLargestModule = 64ll << 20;
 
 // What a file that is not a plain file is, for the line that says why it is not played.
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+  return "a special file";
 }
 
 // The whole file into `bytes`; false with the reason in `why`. Opened without blocking and

@@ -57,7 +57,7 @@ cases=(
   "picture a device|-|--data dev|2|is a character device|dev|datacopy dev KONE.PCX && ln -s /dev/zero dev/KONE.PCX"
   "module missing|-|--data m|0|the music humppa.xm cannot be loaded (No such file|m|datacopy m humppa.xm"
   "module a FIFO|-|--data m|0|the music humppa.xm cannot be loaded (a FIFO, not a regular file)|m|datacopy m humppa.xm && mkfifo m/humppa.xm"
-  "module a folder|-|--data m|0|the music humppa.xm cannot be loaded (a directory|m|datacopy m humppa.xm && mkdir m/humppa.xm"
+  "module a folder|-|--data m|0|the music humppa.xm cannot be loaded (a folder, not a regular file)|m|datacopy m humppa.xm && mkdir m/humppa.xm"
   "module a huge sparse file|-|--data m|0|the music humppa.xm cannot be loaded (2147483648 bytes|m|datacopy m humppa.xm && truncate -s 2G m/humppa.xm"
   "module a device|-|--data m|0|the music humppa.xm cannot be loaded (a character device|m|datacopy m humppa.xm && ln -s /dev/zero m/humppa.xm"
 )

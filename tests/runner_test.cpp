@@ -166,7 +166,7 @@ TEST(Runner, UnplayableModulePlaysSilenceOnTime) {
       {"not a module", "printf 'a few words, no music' >humppa.xm", "(not a module format the player knows)"},
       {"empty", "touch humppa.xm", "(the file is empty)"},
       {"absent", "true", "(No such file or directory)"},
-      {"a folder", "mkdir humppa.xm", "(a directory, not a regular file)"},
+      {"a folder", "mkdir humppa.xm", "(a folder, not a regular file)"},
       {"a FIFO", "mkfifo humppa.xm", "(a FIFO, not a regular file)"},
       {"a huge sparse file", "truncate -s 2G humppa.xm", "(2147483648 bytes, more than a module can be)"},
   };
