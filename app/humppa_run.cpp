@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/data_folder.h"
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -23,7 +24,8 @@ const char kUsage[] =
     "usage: humppa-run [options]\n"
     "Plays the show on a simulated machine: no window, no sound device, no real clock.\n"
     "  --reel              play the extra reel (the 3D engine's objects) instead of the show\n"
-    "  --data DIR          the folder the show runs in (default: the working directory)\n"
+    "  --data DIR          the folder the show runs in (default: the working directory when\n"
+    "                      it holds the data, else the data folder the build made)\n"
     "  --keys TICK:KEY,... keys pressed when the tick count reaches TICK; KEY is esc, space,\n"
     "                      enter, a letter or digit, f1..f12, up, down, left or right\n"
     "  --frame-cost MS     simulated milliseconds each frame copy costs (a slow machine);\n"
@@ -52,8 +54,9 @@ const char kUsage[] =
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
     "the end how long the show was and how much faster than real time it was recorded.\n"
     "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
-    "Exit status: the show's (0, or 1 for its own stops); 2 bad options or an output that\n"
-    "cannot be made; 3 a show that does not end; 4 an output that failed during the run;\n"
+    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data, or an\n"
+    "output that cannot be made (two outputs naming one file among them); 3 a show that does\n"
+    "not end; 4 an output that failed during the run, or a --png tick never reached;\n"
     "130 a recording ended by Ctrl-C (or SIGTERM).\n";
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -139,6 +142,44 @@ int TickOf(const std::string& text) {
   return static_cast<int>(t);
 }
 
+// Where a run ends before tick `edge`: it is tried on a machine of its own, without outputs and
+// without mixing the music (nothing the show does depends on it), and the tick of its end is
+// returned, -1 when it reaches `edge` or stops with a status of its own (its data missing:
+// the real run stops so too, with its message and outputs).
+int EndBefore(const VirtualBackend::Options& options, bool reel, int edge) {
+  struct Reached {};
+  struct Ended {
+    int status, tick;
+  };
+  class Trial : public VirtualBackend {
+  public:
+    bool Echoes() override { return false; }
+    void StartSound(MusicPlayer*) override { VirtualBackend::StartSound(nullptr); }
+    void Finish(int status) override { throw Ended{status, Ticks()}; }
+  };
+  int end = -1;
+  {
+    Trial trial;
+    VirtualBackend::Options tried;
+    tried.keys = options.keys;
+    tried.frameCostUnits = options.frameCostUnits;
+    tried.stopTick = edge;
+    tried.arrived = [] { throw Reached(); };
+    trial.Configure(tried);
+    UseBackend(&trial);
+    try {
+      reel ? reel::main() : show::main();
+    } catch (const Reached&) {
+    } catch (const Ended& ended) {
+      if (ended.status == 0) end = ended.tick;
+    }
+    UseBackend(&DefaultVirtualBackend());
+  }
+  // The real run starts as a fresh program would.
+  reel ? reel::Reset() : show::Reset();
+  return end;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,6 +233,8 @@ int main(int argc, char** argv) {
       int tick;
       std::string file;
       if (!SplitTick(value(), tick, file)) Fail("bad --png entry, expected TICK:FILE");
+      // The screen is taken as a tick comes; the first is tick 1.
+      if (tick == 0) Fail("bad --png tick 0, the first tick is 1");
       options.pngs.emplace(tick, file);
     } else if (arg == "--wav") {
       options.wavPath = value();
@@ -251,7 +294,18 @@ int main(int argc, char** argv) {
       }
     };
   }
+  // The data before the outputs: a run refused for its data leaves no file behind.
+  EnterDataFolder(data, "humppa-run");
+  // So is a clip whose edges the run does not reach.
+  if (options.clipStart > 0 || options.clipStop >= 0) {
+    const int end = EndBefore(options, reel, std::max(options.clipStart, options.clipStop));
+    if (end >= 0 && end < options.clipStart)
+      Fail("the clip's start " + std::to_string(options.clipStart) + " is past the run's end at tick " +
+           std::to_string(end));
+    if (end >= 0)
+      Fail("the clip's stop " + std::to_string(options.clipStop) + " is past the run's end at tick " +
+           std::to_string(end));
+  }
   if (!backend.Configure(options)) return 2;
-  if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
   ExitProgram(reel ? reel::main() : show::main());
 }

@@ -14,6 +14,7 @@
 #include "platform/player.h"
 #include "platform/render.h"
 #include "platform/trace.h"
+#include "platform/virtual/outputs.h"
 #include "platform/vga.h"
 
 namespace {
@@ -43,13 +44,6 @@ bool WriteWavHeader(std::FILE* f, std::uint32_t dataBytes) {
   return std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(h.data(), 1, h.size(), f) == h.size();
 }
 
-// The folder a file would be made in, for checking before the run that it can be.
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Closes `f`; false when anything written to it was lost.
 bool Closed(std::FILE* f) {
   const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
@@ -74,28 +68,51 @@ bool VirtualBackend::Configure(const Options& options) {
   shown_.reset();
   std::stable_sort(options_.keys.begin(), options_.keys.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  // Every output is checked before the show starts, so that a bad name fails at once.
-  for (const auto& png : options_.pngs)
-    if (access(FolderOf(png.second).c_str(), W_OK | X_OK) != 0) {
-      std::fprintf(stderr, "cannot write the picture %s: %s\n", png.second.c_str(), std::strerror(errno));
+  // Every output is checked before the show starts and before any file is touched, so that a
+  // bad name fails at once and a refused run destroys nothing an earlier run wrote.
+  std::vector<OutputFile> outputs;
+  if (!options_.tracePath.empty()) outputs.push_back({"the trace file", options_.tracePath});
+  if (!options_.wavPath.empty()) outputs.push_back({"the sound file", options_.wavPath});
+  if (!options_.videoPath.empty()) outputs.push_back({"the video", options_.videoPath});
+  for (const auto& png : options_.pngs) outputs.push_back({"the picture", png.second});
+  for (const OutputFile& output : outputs)
+    if (const std::string why = CannotMake(output); !why.empty()) {
+      std::fprintf(stderr, "%s\n", why.c_str());
       return false;
     }
-  if (!options_.tracePath.empty() && !(trace_ = std::fopen(options_.tracePath.c_str(), "w"))) {
-    std::fprintf(stderr, "cannot write the trace file %s: %s\n", options_.tracePath.c_str(), std::strerror(errno));
+  if (const std::string shared = SharedOutput(outputs); !shared.empty()) {
+    std::fprintf(stderr, "%s\n", shared.c_str());
     return false;
   }
-  if (!options_.wavPath.empty()) {
-    if (!(wav_ = std::fopen(options_.wavPath.c_str(), "wb")) || !WriteWavHeader(wav_, 0)) {
-      std::fprintf(stderr, "cannot write the sound file %s: %s\n", options_.wavPath.c_str(), std::strerror(errno));
-      return false;
-    }
-  }
-  // A clip's video starts or ends at a tick, between two refreshes: its timestamps count the
-  // simulated clock's units, so that every picture keeps its moment exactly.
+  // The video first: its container and codec are checked before its file is made. A file
+  // this run made is removed again when a later one fails. A clip's video starts or ends at a
+  // tick, between two refreshes: its timestamps count the simulated clock's units, so that
+  // every picture keeps its moment exactly.
   if (!options_.videoPath.empty() &&
       !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale,
                    Clipped() ? static_cast<int>(kRefreshPeriod) : 1))
     return false;
+  std::vector<std::string> made;
+  auto open = [&made](const std::string& path, const char* mode) {
+    struct stat st {};
+    const bool existed = stat(path.c_str(), &st) == 0;
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    if (f && !existed) made.push_back(path);
+    return f;
+  };
+  auto refuse = [&](const char* what, const std::string& path) {
+    std::fprintf(stderr, "cannot write %s %s: %s\n", what, path.c_str(), std::strerror(errno));
+    if (trace_) std::fclose(trace_);
+    if (wav_) std::fclose(wav_);
+    trace_ = wav_ = nullptr;
+    for (const std::string& file : made) std::remove(file.c_str());
+    video_.Abandon();
+    return false;
+  };
+  if (!options_.tracePath.empty() && !(trace_ = open(options_.tracePath, "w")))
+    return refuse("the trace file", options_.tracePath);
+  if (!options_.wavPath.empty() && (!(wav_ = open(options_.wavPath, "wb")) || !WriteWavHeader(wav_, 0)))
+    return refuse("the sound file", options_.wavPath);
   return true;
 }
 
@@ -194,11 +211,10 @@ void VirtualBackend::OnTick() {
     RenderScreen(machine, pixels.data());
     std::vector<std::uint32_t> shown = ScaleNearest(pixels.data(), 640, 480);
     errno = 0;
-    for (auto it = range.first; it != range.second; ++it) {
+    for (auto it = range.first; it != range.second; ++it)
       if (!WritePng(it->second, 640, 480, shown.data()))
         OutputFailed("cannot write the picture " + it->second + ": " + std::strerror(errno ? errno : EIO));
-      pictures_.push_back(it->second);
-    }
+    options_.pngs.erase(range.first, range.second);  // taken: what is left at the end was never reached
   }
   if (options_.control) options_.control(ticks_);
   if (ticks_ == options_.stopTick && options_.arrived) {
@@ -227,25 +243,6 @@ void VirtualBackend::EndClip() {
   if (!CloseOutputs(shown_ ? *shown_ : machine, now_ - clipOrigin_)) std::exit(kOutputFailed);
   if (options_.report) options_.report(Options::Report::kEnd);
   std::exit(0);
-}
-
-void VirtualBackend::ClipNotReached() {
-  if (recording_)
-    std::fprintf(stderr, "the clip's stop at tick %d is past the run's end at tick %d\n", options_.clipStop, ticks_);
-  else
-    std::fprintf(stderr, "the clip's start at tick %d is past the run's end at tick %d\n", options_.clipStart, ticks_);
-  finished_ = failed_ = true;
-  // Only files of our own making go: never a device named as an output.
-  auto remove = [](const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(path.c_str());
-  };
-  if (trace_) std::fclose(trace_), remove(options_.tracePath);
-  if (wav_) std::fclose(wav_), remove(options_.wavPath);
-  trace_ = wav_ = nullptr;
-  video_.Abandon();
-  for (const std::string& picture : pictures_) remove(picture);
-  std::exit(2);
 }
 
 void VirtualBackend::CheckSeek() {
@@ -356,10 +353,18 @@ void VirtualBackend::TraceLine(const char* line) {
 
 void VirtualBackend::Finish(int status) {
   if (finished_) return;
-  if (status == 0 && (!recording_ || options_.clipStop >= 0)) ClipNotReached();
   finished_ = true;
-  if (trace_) std::fprintf(trace_, "exit %d\n", status);
+  // A picture asked for at a tick the show never reached is a run that failed, though the
+  // show ended well; the other outputs are complete.
+  const bool missed = status == 0 && !options_.pngs.empty();
+  if (trace_) std::fprintf(trace_, "exit %d\n", missed ? kOutputFailed : status);
   if (!CloseOutputs()) std::exit(kOutputFailed);
+  if (missed) {
+    const auto& first = *options_.pngs.begin();
+    std::fprintf(stderr, "cannot write the picture %s: the show ended at tick %d, before tick %d\n",
+                 first.second.c_str(), ticks_, first.first);
+    std::exit(kOutputFailed);
+  }
   if (options_.report) options_.report(Options::Report::kEnd);
 }
 

@@ -56,8 +56,8 @@ public:
     // A clip: the outputs (trace, pictures, sound file, video) cover only the ticks from
     // clipStart up to clipStop, as an unbroken run shows them. They begin at the moment tick
     // clipStart arrives (0: the run's start) and end at the moment clipStop arrives, where the
-    // run ends with status 0 (-1: the show's own end). A show that ends before either is
-    // refused: no output is left and the run ends with status 2.
+    // run ends with status 0 (-1: the show's own end). The caller makes sure that the run
+    // reaches them (humppa-run tries the run first).
     int clipStart = 0;
     int clipStop = -1;
     // The music that no output takes is mixed on a thread of its own while the run goes on (a
@@ -128,8 +128,6 @@ private:
   // The clip's edges: the outputs begin, or the run ends, at this tick's moment.
   void StartClip();
   [[noreturn]] void EndClip();
-  // A clip the show ended before: the outputs are removed, one line, status 2.
-  [[noreturn]] void ClipNotReached();
 
   Options options_;
   std::size_t nextKey_ = 0;
@@ -156,7 +154,6 @@ private:
   bool recording_ = true;          // the outputs take what happens (in a clip, from its start)
   std::int64_t clipOrigin_ = 0;    // the simulated moment the outputs began
   std::unique_ptr<Machine> shown_; // the screen the last refresh before a clip's edge showed
-  std::vector<std::string> pictures_;  // written so far
 };
 
 VirtualBackend& DefaultVirtualBackend();
