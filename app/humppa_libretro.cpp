@@ -3,7 +3,6 @@
 #include <libretro.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -119,18 +118,23 @@ void EnterDataFolder() {
   Log(RETRO_LOG_WARN, "no data set found (humppa.xm, PASKA.PCX): the show looks in the working directory");
 }
 
-void Announce(bool geometryOnly) {
-  retro_system_av_info info{};
-  info.geometry.base_width = static_cast<unsigned>(picture.width);
-  info.geometry.base_height = static_cast<unsigned>(picture.height);
-  info.geometry.max_width = 640;
-  info.geometry.max_height = 400;
-  info.geometry.aspect_ratio = 4.0f / 3.0f;
-  if (geometryOnly) {
-    if (environment) environment(RETRO_ENVIRONMENT_SET_GEOMETRY, &info.geometry);
-  }
+// The picture's size and shape for the frontend; after the start, a change of mode is
+// announced as a new geometry.
+retro_game_geometry Geometry() {
+  retro_game_geometry geometry{};
+  geometry.base_width = static_cast<unsigned>(shownWidth ? shownWidth : 640);
+  geometry.base_height = static_cast<unsigned>(shownHeight ? shownHeight : 400);
+  geometry.max_width = 640;
+  geometry.max_height = 400;
+  geometry.aspect_ratio = 4.0f / 3.0f;
+  return geometry;
+}
+
+void Announce(bool change) {
   shownWidth = picture.width;
   shownHeight = picture.height;
+  retro_game_geometry geometry = Geometry();
+  if (change && environment) environment(RETRO_ENVIRONMENT_SET_GEOMETRY, &geometry);
 }
 
 }  // namespace
@@ -174,11 +178,7 @@ RETRO_API void retro_get_system_info(retro_system_info* info) {
 
 RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
   std::memset(info, 0, sizeof *info);
-  info->geometry.base_width = static_cast<unsigned>(shownWidth ? shownWidth : 640);
-  info->geometry.base_height = static_cast<unsigned>(shownHeight ? shownHeight : 400);
-  info->geometry.max_width = 640;
-  info->geometry.max_height = 400;
-  info->geometry.aspect_ratio = 4.0f / 3.0f;
+  info->geometry = Geometry();
   info->timing.fps = 70.0;
   info->timing.sample_rate = 48000.0;
 }
