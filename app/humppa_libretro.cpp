@@ -33,6 +33,8 @@ int sequence = kSequenceShow;
 CorePicture picture;
 int shownWidth = 0, shownHeight = 0;
 bool shutdownAsked = false;
+bool canDupe = false;         // the frontend takes a null picture as the last one again
+bool pictureSent = false;     // since the load, the reset or the state loaded
 bool keysFullSaid = false;
 std::string startFolder;      // the frontend's working directory, given back at the unload
 unsigned padHeld = 0;         // the RetroPad buttons held at the last poll
@@ -199,6 +201,8 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
   retro_keyboard_callback keyboard{KeyboardEvent};
   environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
   EnterDataFolder();
+  if (!environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &canDupe)) canDupe = false;
+  pictureSent = false;
   shutdownAsked = keysFullSaid = false;
   padHeld = 0;
   NewRun(ChosenSequence());
@@ -220,6 +224,7 @@ RETRO_API void retro_unload_game(void) {
 RETRO_API void retro_reset(void) {
   if (!run) return;
   shutdownAsked = keysFullSaid = false;
+  pictureSent = false;
   run->Start(0, {});
 }
 
@@ -231,15 +236,21 @@ RETRO_API void retro_run(void) {
     // Another sequence chosen: it starts from its beginning.
     NewRun(ChosenSequence());
     run->Start(0, {});
-    shutdownAsked = false;
+    shutdownAsked = pictureSent = false;
   }
   PollPad();
   run->Step();
-  TakePicture(machine, picture);
+  const bool changed = run->TakeScreenChanged();
+  if (changed) TakePicture(machine, picture);
   if (picture.width != shownWidth || picture.height != shownHeight) Announce(true);
-  if (video)
-    video(picture.pixels.data(), static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height),
-          static_cast<std::size_t>(picture.width) * 4);
+  if (video) {
+    // The frontend that keeps the last picture is told it is the same again (with its pitch:
+    // RetroArch keeps that of the last call for its screenshots).
+    const bool again = !changed && canDupe && pictureSent;
+    video(again ? nullptr : picture.pixels.data(), static_cast<unsigned>(picture.width),
+          static_cast<unsigned>(picture.height), static_cast<std::size_t>(picture.width) * 4);
+    pictureSent = true;
+  }
   const auto& sound = run->Sound();
   if (audio) {
     // The frontend may take less than it is given at a time.
@@ -275,6 +286,7 @@ RETRO_API bool retro_unserialize(const void* data, size_t size) {
   }
   if (!run || saved.sequence != sequence) NewRun(saved.sequence);
   shutdownAsked = false;
+  pictureSent = false;
   run->Start(saved.refreshes, saved.keys);
   return true;
 }

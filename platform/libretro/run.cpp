@@ -50,6 +50,10 @@ public:
     Configure(options);
   }
   bool Echoes() override { return false; }
+  void Changed(char what, int rows) override {
+    VirtualBackend::Changed(what, rows);
+    run_.screenChanged_ = true;
+  }
   void Finish(int status) override {
     VirtualBackend::Finish(status);
     if (status != 0) {
@@ -77,6 +81,7 @@ void CoreRun::Start(std::int64_t at, const Keys& keys) {
   ended_ = false;
   status_ = 0;
   refreshes_ = 0;
+  screenChanged_ = true;
   target_ = at;
   abandon_ = false;
   backend_ = std::make_unique<CoreBackend>(*this, keys_);

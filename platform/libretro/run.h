@@ -52,6 +52,13 @@ public:
   int Status() const { return status_; }
   // The sound mixed during the last step: stereo frames, 48000 a second.
   const std::vector<std::int16_t>& Sound() const { return sound_; }
+  // Whether the screen (frame, text, mode or DAC) may have changed since the last call: a
+  // picture unchanged need not be taken again.
+  bool TakeScreenChanged() {
+    const bool changed = screenChanged_;
+    screenChanged_ = false;
+    return changed;
+  }
 
 private:
   friend class CoreBackend;
@@ -78,4 +85,5 @@ private:
   bool ended_ = false;
   int status_ = 0;
   std::vector<std::int16_t> sound_;
+  bool screenChanged_ = true;
 };

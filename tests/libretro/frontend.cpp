@@ -21,6 +21,9 @@ struct FrontendCallbacks {
       case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS:
       case RETRO_ENVIRONMENT_SET_GEOMETRY:
         return true;
+      case RETRO_ENVIRONMENT_GET_CAN_DUPE:
+        *static_cast<bool*>(data) = true;
+        return true;
       case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
         return *static_cast<const retro_pixel_format*>(data) == RETRO_PIXEL_FORMAT_XRGB8888;
       case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
