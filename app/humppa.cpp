@@ -136,9 +136,27 @@ bool HoldsData(const std::string& folder) {
   return true;
 }
 
+// The installed data folder, found from the folder of this program's own file (bin/ beside
+// share/humppa/) unless it was installed to an absolute path; empty when that cannot be told.
+std::string InstalledDataFolder() {
+#ifdef HUMPPA_INSTALLED_DATA
+  if (HUMPPA_INSTALLED_DATA[0] == '/') return HUMPPA_INSTALLED_DATA;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  const std::string path(self, static_cast<std::size_t>(n));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash + 1) + HUMPPA_INSTALLED_DATA;
+#else
+  return "";
+#endif
+}
+
 // Enters the folder the show reads its files from: the one given, else the working directory
-// when it holds the data, else the build's data folder. With none of them the show starts
-// where it is and says which file it misses.
+// when it holds the data, else the installed data folder beside this program, else the
+// build's data folder. With none of them the show starts where it is and says which file it
+// misses.
 void EnterDataFolder(const std::string& given) {
   if (!given.empty()) {
     if (chdir(given.c_str()) != 0)
@@ -146,6 +164,8 @@ void EnterDataFolder(const std::string& given) {
     return;
   }
   if (HoldsData(".")) return;
+  const std::string installed = InstalledDataFolder();
+  if (!installed.empty() && HoldsData(installed) && chdir(installed.c_str()) == 0) return;
 #ifdef HUMPPA_BUILD_DATA
   if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) return;
 #endif
