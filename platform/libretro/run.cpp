@@ -70,7 +70,15 @@ private:
 CoreRun::CoreRun(int (*run)(), void (*reset)(), std::function<void(const std::string&)> log)
     : run_(run), reset_(reset), log_(std::move(log)) {}
 
-CoreRun::~CoreRun() { Stop(); }
+CoreRun::~CoreRun() {
+  Stop();
+  // What the show holds (its pictures, the frame buffer, the module) is released before the
+  // frontend unloads the library it lives in.
+  if (backend_) {
+    UseBackend(backend_.get());
+    reset_();
+  }
+}
 
 void CoreRun::Start(std::int64_t at, const Keys& keys) {
   Stop();
