@@ -2,12 +2,12 @@
 // --terminal, in the terminal.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/data_folder.h"
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/player.h"
@@ -130,47 +130,6 @@ Settings Parse(int argc, char** argv) {
   return settings;
 }
 
-bool HoldsData(const std::string& folder) {
-  for (const char* file : {"humppa.xm", "PASKA.PCX"})
-    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
-  return true;
-}
-
-// The installed data folder, found from the folder of this program's own file (bin/ beside
-// share/humppa/) unless it was installed to an absolute path; empty when that cannot be told.
-std::string InstalledDataFolder() {
-#ifdef HUMPPA_INSTALLED_DATA
-  if (HUMPPA_INSTALLED_DATA[0] == '/') return HUMPPA_INSTALLED_DATA;
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  const std::string path(self, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1) + HUMPPA_INSTALLED_DATA;
-#else
-  return "";
-#endif
-}
-
-// Enters the folder the show reads its files from: the one given, else the working directory
-// when it holds the data, else the installed data folder beside this program, else the
-// build's data folder. With none of them the show starts where it is and says which file it
-// misses.
-void EnterDataFolder(const std::string& given) {
-  if (!given.empty()) {
-    if (chdir(given.c_str()) != 0)
-      Fail("cannot use the data folder " + given + ": " + std::strerror(errno), 1);
-    return;
-  }
-  if (HoldsData(".")) return;
-  const std::string installed = InstalledDataFolder();
-  if (!installed.empty() && HoldsData(installed) && chdir(installed.c_str()) == 0) return;
-#ifdef HUMPPA_BUILD_DATA
-  if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) return;
-#endif
-}
-
 // Output files are named relative to where the program was started, not to the data folder.
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
@@ -195,7 +154,13 @@ int main(int argc, char** argv) {
   WindowOptions window;
   window.fullscreen = settings.fullscreen;
   window.tracePath = Absolute(settings.trace);
-  EnterDataFolder(settings.data);
+  // The terminal program reads keys from standard input and draws on standard output; with
+  // either elsewhere it would play unseen, or never end.
+  if (settings.terminal && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
+    Fail(std::string("--terminal needs a terminal on standard input and output; ") +
+             (isatty(STDIN_FILENO) ? "standard output" : "standard input") + " is not one",
+         2);
+  EnterDataFolder(settings.data, "humppa");
   if (settings.terminal) {
     // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
     const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL");

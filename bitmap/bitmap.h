@@ -8,6 +8,7 @@
 /// puts before the buffer's first byte or after its 64000th is left out.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 /// Bytes of pixel memory held by all pictures now.
 extern std::int32_t BytesReserved;
@@ -25,6 +26,11 @@ constexpr std::int64_t kMostPixels = 64 * 1024 * 1024;
 extern void (*PixelsFailed)();
 /// Where a picture reports that its file tiedosto cannot be opened; as PixelsFailed.
 extern void (*PictureMissing)(const char* tiedosto);
+
+/// Opens a picture (or palette) file for reading, or returns null: a file that cannot be
+/// opened, and anything but a regular file (a FIFO, a device, a folder), which could block
+/// the reader or never end. Opening never blocks.
+std::FILE* OpenPictureFile(const char* tiedosto);
 
 /// The non-zero pixels of a run of n into dst (colour 0 is transparent); the blits' and the
 /// caption scroller's inner loop.
@@ -47,7 +53,7 @@ public:
   /// The same rectangle of another picture, with its width as the row stride.
   Bitmap(int x1, int y1, int x2, int y2, const Bitmap* lahde);
   /// Loads a picture file (pcx.cpp): filetype 0 is PCX, anything else the bare run-length
-  /// file. A file that cannot be opened is reported through PictureMissing.
+  /// file. A file that OpenPictureFile refuses is reported through PictureMissing.
   Bitmap(const char* tiedosto, int filetype);
   ~Bitmap();
 

@@ -13,8 +13,8 @@ set(HUMPPA_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
   set(HUMPPA_DATA_FROM_BIN ${CMAKE_INSTALL_DATADIR}/humppa)
 else()
-  file(RELATIVE_PATH HUMPPA_DATA_FROM_BIN /root/${CMAKE_INSTALL_BINDIR}
-    /root/${CMAKE_INSTALL_DATADIR}/humppa)
+  file(RELATIVE_PATH HUMPPA_DATA_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
+    /prefix/${CMAKE_INSTALL_DATADIR}/humppa)
 endif()
 
 # One library of the package (humppa_layer calls it): installed as libhumppa-NAME, exported
