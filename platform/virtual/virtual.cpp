@@ -146,6 +146,12 @@ std::int64_t VirtualBackend::NextEvent() const {
 void VirtualBackend::RenderAudioTo(std::int64_t when) {
   const std::int64_t target = when / kUnitsPerAudioFrame;
   if (target <= audioFrames_) return;
+  // Sound that no output takes is only counted: mixing it was most of a run's time.
+  if (!wav_ && !video_.IsOpen()) {
+    if (player_) owed_ += target - audioFrames_;
+    audioFrames_ = target;
+    return;
+  }
   std::vector<std::int16_t> samples;
   while (audioFrames_ < target) {
     const int frames = static_cast<int>(std::min<std::int64_t>(target - audioFrames_, 4096));
@@ -157,6 +163,19 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
     if (wav_) std::fwrite(samples.data(), 4, static_cast<std::size_t>(frames), wav_);
     if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
     audioFrames_ += frames;
+  }
+}
+
+void VirtualBackend::SyncMusic() {
+  if (!player_) {
+    owed_ = 0;
+    return;
+  }
+  std::vector<std::int16_t> discarded(4096 * 2);
+  while (owed_ > 0) {
+    const int frames = static_cast<int>(std::min<std::int64_t>(owed_, 4096));
+    player_->Render(discarded.data(), frames);
+    owed_ -= frames;
   }
 }
 
@@ -231,11 +250,14 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
 }
 
 void VirtualBackend::StartSound(MusicPlayer* player) {
+  SyncMusic();  // a player let go stands where it would with a WAV open
   player_ = player;
   if (player_) player_->Start(kAudioRate);
 }
 
 void VirtualBackend::StopSound() {
+  // A stopped player starts again from its first position: what it owed is of no account.
+  owed_ = 0;
   if (player_) player_->Stop();
   player_ = nullptr;
 }

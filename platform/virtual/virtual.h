@@ -67,6 +67,13 @@ public:
   std::int64_t VideoPictures() const { return video_.Pictures(); }
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
+  // Brings the music up to the current simulated moment. With no output that takes the
+  // sound (no WAV, no video) the module is not mixed as time passes, only its frames
+  // counted; whoever goes on with the player (a seek handing it to a real audio device)
+  // calls this first, and the module then stands exactly where a run with a WAV has it.
+  void SyncMusic();
+  // Audio frames the music is behind the simulated moment (0 with an output that takes it).
+  std::int64_t MusicOwed() const { return owed_; }
 
 private:
   void AdvanceTo(std::int64_t when);
@@ -92,7 +99,8 @@ private:
   void (*callback_)() = nullptr;
   int ticks_ = 0;
   MusicPlayer* player_ = nullptr;
-  std::int64_t audioFrames_ = 0;
+  std::int64_t audioFrames_ = 0;  // frames of simulated time gone, mixed or owed
+  std::int64_t owed_ = 0;         // of those, the frames the music has not mixed yet
   bool finished_ = false;
   bool failed_ = false;           // an output failed: its line is out, the run ends
   std::int64_t refreshes_ = 0;
