@@ -143,14 +143,33 @@ void alkuload() {
 }
 
 void deletememory() {
+  // Every pointer is left null, so that a second release (a run of the show started again in
+  // the same program) frees nothing twice.
   delete siivu;
+  siivu = nullptr;
   delete[] puskuri;
-  Bitmap* const rest[] = {tausta, faijab, koneb,   riihi,    eleet,    eleett,    kone,
-                          hole,   sika,   sauna,   nof,      ruma,     alasiivu,  alku[0],
-                          alku[1], textit[0], textit[1], textit[2], textit[3], textit[4]};
-  for (Bitmap* b : rest) delete b;
-  for (Bitmap* b : sceneoli) delete b;
-  for (Bitmap* b : raster) delete b;
-  for (Bitmap* b : kuplat) delete b;
-  for (int k = 0; k < 18; k++) delete aijat[k];
+  puskuri = nullptr;
+  Bitmap** const rest[] = {&tausta, &faijab, &koneb, &riihi, &eleet,    &eleett,    &kone,      &hole,
+                           &sika,   &sauna,  &nof,   &ruma,  &alasiivu, &alku[0],   &alku[1],   &textit[0],
+                           &textit[1], &textit[2], &textit[3], &textit[4]};
+  for (Bitmap** b : rest) {
+    delete *b;
+    *b = nullptr;
+  }
+  for (Bitmap*& b : sceneoli) {
+    delete b;
+    b = nullptr;
+  }
+  for (Bitmap*& b : raster) {
+    delete b;
+    b = nullptr;
+  }
+  for (Bitmap*& b : kuplat) {
+    delete b;
+    b = nullptr;
+  }
+  for (int k = 0; k < 18; k++) {
+    delete aijat[k];
+    aijat[k] = nullptr;
+  }
 }

@@ -15,6 +15,7 @@ void SoitaNeAanetSillaMidaksella() {
 void EnaaEiSoitellaEdesMidaksella() {
   MIDASstopModule(playHandle);
   MIDASfreeModule(module);
+  module = nullptr;
   MIDASstopBackgroundPlay();
   MIDASclose();
 }

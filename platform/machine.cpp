@@ -114,7 +114,7 @@ void PrintText(const char* format, ...) {
       echo += Cp437ToUtf8(c);
     }
   }
-  Echo(echo.data(), echo.size());
+  if (CurrentBackend().Echoes()) Echo(echo.data(), echo.size());
   if (machine.mode != MODE_13H) CurrentBackend().Changed('p', 0);
 }
 

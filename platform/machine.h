@@ -58,6 +58,8 @@ public:
   virtual void Finish(int status) = 0;
   // An optional trace line (virtual backend only).
   virtual void TraceLine(const char* line) { (void)line; }
+  // Whether what the show prints is echoed to standard output (not during a replay).
+  virtual bool Echoes() { return true; }
 };
 
 // The backend in use, chosen by the program (app/humppa.cpp the window, app/humppa_run.cpp

@@ -4,5 +4,6 @@
 // The next draw: a non-negative 31-bit value.
 int NextRandom();
 
-// Restarts the sequence from its first draw. Only tests call it; the show never does.
+// Restarts the sequence from its first draw: for a run of the show started again in one
+// process (a seek, the tests); the show itself never does.
 void ResetRandom();

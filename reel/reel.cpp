@@ -7,15 +7,18 @@
 #include "driver/assets.h"
 #include "driver/entry.h"
 #include "driver/fatal.h"
+#include "driver/fresh.h"
 #include "driver/music.h"
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/allegro.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/random.h"
 #include "platform/vga.h"
 #include "reel/parts.h"
 #include "reel/stage.h"
+#include "scenes/fresh.h"
 #include "scenes/sizecheck.h"
 #include "scenes/window.h"
 
@@ -80,6 +83,18 @@ int main() {
   SetVideoMode(MODE_TEXT);
   ClearScreen();
   return 0;
+}
+
+void Reset() {
+  LamppuLoppu();
+  PyramidiLoppu();
+  TanssijaLoppu();
+  SuljeStudio();
+  std::memset(kalvo, 0, sizeof kalvo);
+  FreshDriver();
+  FreshScenes();
+  machine = Machine();
+  ResetRandom();
 }
 
 }  // namespace reel

@@ -8,12 +8,16 @@
 #include "driver/assets.h"
 #include "driver/entry.h"
 #include "driver/fatal.h"
+#include "driver/fresh.h"
 #include "driver/music.h"
 #include "driver/screen.h"
 #include "driver/timer.h"
 #include "platform/allegro.h"
 #include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/random.h"
 #include "platform/vga.h"
+#include "scenes/fresh.h"
 #include "scenes/scenes.h"
 #include "scenes/tunnel.h"
 
@@ -37,6 +41,7 @@ int main() {
   FullPuskuri();
   for (int i = 0; i < 50; i++) WaitOne();
   delete paska;
+  paska = nullptr;
   alasiivu->Ruudulle(0, 160, puskuri, -1);
   FullPuskuri();
   AlkuKuvat();
@@ -53,6 +58,15 @@ int main() {
   SetVideoMode(MODE_TEXT);
   ClearScreen();
   return 0;
+}
+
+void Reset() {
+  FreshDriver();
+  FreshScenes();
+  delete paska;
+  paska = nullptr;
+  machine = Machine();
+  ResetRandom();
 }
 
 }  // namespace show

@@ -15,6 +15,7 @@
 #include "tools/datagen/contact.h"
 #include "tools/datagen/lettering.h"
 #include "tools/datagen/pictures.h"
+#include "tools/datagen/painters.h"
 #include "tools/datagen/palette.h"
 
 namespace {
@@ -186,6 +187,38 @@ TEST(DatagenPictures, ScenePicturesLeaveRoomWhereTheShowNeedsIt) {
     for (int x = 120; x < 200; ++x) holes += ruma.at(x, y) == 0;
   EXPECT_GT(holes, 500);
   EXPECT_NE(ruma.at(2, 2), 0);
+}
+
+// Every line of an end card is seen: inside the card's inner border, above the audience row
+// (screen rows 160 on) and where the film gate is open, at the row the scene draws the card.
+TEST(DatagenPictures, EveryLineOfTheEndCardsIsInView) {
+  struct Case { const char* file; int card, screen_row; } const cases[] = {
+      {"TEKMOR.PCX", 0, 1},  // the end credits draw it one row down
+      {"REEL5.PCX", 5, 0}};
+  const Image& gate = ByName("TULM.PCX");
+  const Box room = IntertitleRoom(0, 160);
+  for (const Case& c : cases) {
+    const Image& card = ByName(c.file);
+    const std::vector<LineInk> lines = EndCardLines(c.card);
+    ASSERT_FALSE(lines.empty()) << c.file;
+    for (const LineInk& line : lines) {
+      SCOPED_TRACE(std::string(c.file) + ": " + line.text);
+      const Box& b = line.ink;
+      EXPECT_GE(b.x0, room.x0);
+      EXPECT_LE(b.x1, room.x1);
+      EXPECT_GE(b.y0, room.y0);
+      EXPECT_LE(b.y1, room.y1);
+      EXPECT_LE(b.y1 + c.screen_row, 160) << "under the audience row";
+      int shut = 0, ink = 0;
+      for (int y = std::max(b.y0, 0); y < std::min(b.y1, 200 - c.screen_row); ++y)
+        for (int x = std::max(b.x0, 0); x < std::min(b.x1, 320); ++x) {
+          shut += gate.at(x, y + c.screen_row) != 0;
+          ink += card.at(x, y) >= 20;
+        }
+      EXPECT_EQ(shut, 0) << "pixels under the film gate";
+      EXPECT_GT(ink, 0) << "the line is not painted where it is said to be";
+    }
+  }
 }
 
 TEST(DatagenPictures, TheMosaicSourceTilesSeamlessly) {

@@ -13,6 +13,7 @@ import sys
 import tempfile
 import termios
 import fcntl
+import math
 
 import pyte
 from PIL import Image
@@ -142,8 +143,35 @@ CUBE = [0, 95, 135, 175, 215, 255]
 PALETTE = [(CUBE[i // 36], CUBE[i // 6 % 6], CUBE[i % 6]) for i in range(216)] + [(8 + 10 * i,) * 3 for i in range(24)]
 
 
-def distance(a, b):
-    return sum((p - q) ** 2 for p, q in zip(a, b))
+def oklch(colour):
+    """OKLab lightness, chroma and hue of an sRGB colour."""
+    lin = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in colour]
+    lms = [sum(k * v for k, v in zip(row, lin)) ** (1 / 3) for row in (
+        (0.4122214708, 0.5363325363, 0.0514459929),
+        (0.2119034982, 0.6806995451, 0.1073969566),
+        (0.0883024619, 0.2817188376, 0.6299787005))]
+    light, a, b = (sum(k * v for k, v in zip(row, lms)) for row in (
+        (0.2104542553, 0.7936177850, -0.0040720468),
+        (1.9779984951, -2.4285922050, 0.4505937099),
+        (0.0259040371, 0.7827717662, -0.8086757660)))
+    return light, math.hypot(a, b), math.atan2(b, a)
+
+
+PALETTE_LCH = [oklch(p) for p in PALETTE]
+
+
+def perceived(p, q):
+    """The difference the terminal backend minimises: OKLab's, a turn of hue counted twice."""
+    arc = 2 * math.sqrt(p[1] * q[1]) * math.sin((p[2] - q[2]) / 2)
+    return (p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 + 4 * arc * arc
+
+
+def nearest_of_palette(colour, cache={}):
+    if colour not in cache:
+        want = oklch(colour)
+        least = min(perceived(want, p) for p in PALETTE_LCH)
+        cache[colour] = [c for c, p in zip(PALETTE, PALETTE_LCH) if perceived(want, p) <= least + 1e-9]
+    return cache[colour]
 
 
 def check_graphics(case, show, png, cols, rows, palette):
@@ -176,7 +204,7 @@ def check_graphics(case, show, png, cols, rows, palette):
                 return
             for want, got in zip((up, low), shown):
                 if palette:
-                    ok = got in PALETTE and distance(want, got) == min(distance(want, p) for p in PALETTE)
+                    ok = got in nearest_of_palette(want)
                 else:
                     ok = got == want
                 if not ok:

@@ -2,6 +2,7 @@
 // terminal, the 256-colour fallback, and the rewriting of changed cells only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,25 +78,67 @@ TEST(TerminalInput, CtrlCInterruptsCtrlLRedrawsCtrlZSuspends) {
   EXPECT_EQ(events.keys, Words({"a"}));
 }
 
+// OKLab lightness, chroma and hue (in radians) of 0xRRGGBB.
+struct Lch {
+  double l, c, h;
+};
+
+Lch OklabLch(std::uint32_t rgb) {
+  double lin[3];
+  for (int k = 0; k < 3; k++) {
+    const double v = (rgb >> (16 - 8 * k) & 255) / 255.0;
+    lin[k] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  }
+  const double l = std::pow(0.4122214708 * lin[0] + 0.5363325363 * lin[1] + 0.0514459929 * lin[2], 1.0 / 3);
+  const double m = std::pow(0.2119034982 * lin[0] + 0.6806995451 * lin[1] + 0.1073969566 * lin[2], 1.0 / 3);
+  const double s = std::pow(0.0883024619 * lin[0] + 0.2817188376 * lin[1] + 0.6299787005 * lin[2], 1.0 / 3);
+  const double a = 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s;
+  const double b = 0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s;
+  return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s, std::hypot(a, b), std::atan2(b, a)};
+}
+
+// The perceived difference in its polar form: lightness, chroma, and the hue's arc (counted
+// twice) between the two chromas.
+double Perceived(const Lch& p, const Lch& q) {
+  const double arc = 2 * std::sqrt(p.c * q.c) * std::sin((p.h - q.h) / 2);
+  return (p.l - q.l) * (p.l - q.l) + (p.c - q.c) * (p.c - q.c) + 4 * arc * arc;
+}
+
+// Every choice is the least perceived difference over the cube and the grey ramp; a second
+// pass over the same colours, when the kept answers have been overwritten many times over,
+// gives the same choices.
 TEST(TerminalColours, NearestOfThePalette) {
-  auto distance = [](std::uint32_t a, std::uint32_t b) {
-    int d = 0;
-    for (int shift : {16, 8, 0}) {
-      const int e = static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255);
-      d += e * e;
-    }
-    return d;
-  };
-  for (std::uint32_t r = 0; r < 256; r += 3)
-    for (std::uint32_t g = 0; g < 256; g += 5)
-      for (std::uint32_t b = 0; b < 256; b += 7) {
-        const std::uint32_t colour = r << 16 | g << 8 | b;
-        int best = 1 << 30;
-        for (int i = 16; i < 256; i++) best = std::min(best, distance(colour, Colour256(i)));
-        const int index = Nearest256(colour);
-        ASSERT_GE(index, 16);
-        ASSERT_EQ(distance(colour, Colour256(index)), best) << std::hex << colour;
-      }
+  std::vector<Lch> palette(256);
+  for (int i = 16; i < 256; i++) palette[i] = OklabLch(Colour256(i));
+  for (int pass = 0; pass < 2; pass++)
+    for (std::uint32_t r = 0; r < 256; r += 5)
+      for (std::uint32_t g = 0; g < 256; g += 7)
+        for (std::uint32_t b = 0; b < 256; b += 9) {
+          const std::uint32_t colour = r << 16 | g << 8 | b;
+          const Lch want = OklabLch(colour);
+          double best = 1e9;
+          for (int i = 16; i < 256; i++) best = std::min(best, Perceived(want, palette[i]));
+          const int index = Nearest256(colour);
+          ASSERT_GE(index, 16);
+          ASSERT_LE(Perceived(want, palette[index]), best + 1e-12) << std::hex << colour << " pass " << pass;
+        }
+  for (int i = 16; i < 256; i++) EXPECT_EQ(Nearest256(Colour256(i)), i) << "entry " << i;
+}
+
+// The film's sepia (the show's palette, colours 1..31) stays warm or turns grey, never pink
+// or green: its hue turns by less than 25 degrees, or the entry has no hue to speak of.
+TEST(TerminalColours, TheFilmsSepiaKeepsItsHue) {
+  struct Case { const char* name; std::uint32_t rgb; } const cases[] = {
+      {"film 3", 0x21160A}, {"film 10", 0x513E29}, {"film 15", 0x755E43}, {"film 16", 0x7D6549},
+      {"film 17", 0x846C50}, {"film 18", 0x8B7356}, {"film 19", 0x937A5D}, {"film 21", 0xA1886B},
+      {"film 23", 0xAF977A}, {"film 26", 0xC5AD93}, {"film 28", 0xD2BDA4}, {"film 31", 0xE6D4C1}};
+  for (const Case& c : cases) {
+    const std::uint32_t shown = Colour256(Nearest256(c.rgb));
+    const Lch want = OklabLch(c.rgb), got = OklabLch(shown);
+    const double turn = std::abs(std::remainder(got.h - want.h, 2 * M_PI)) * 180 / M_PI;
+    EXPECT_TRUE(got.c < 0.01 || turn < 25) << c.name << " shows as " << std::hex << shown << std::dec << ", hue turned "
+                                           << turn << " degrees";
+  }
 }
 
 struct BoxCase {

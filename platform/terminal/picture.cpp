@@ -14,13 +14,58 @@ namespace {
 
 constexpr int kCube[6] = {0, 95, 135, 175, 215, 255};
 
-int CubeStep(int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
+// A colour in OKLab (lightness L, the opponent axes a and b) and its chroma, the distance
+// from the grey axis.
+struct Lab {
+  double l, a, b, chroma;
+};
 
-int Distance(std::uint32_t a, std::uint32_t b) {
-  const int dr = static_cast<int>(a >> 16 & 255) - static_cast<int>(b >> 16 & 255);
-  const int dg = static_cast<int>(a >> 8 & 255) - static_cast<int>(b >> 8 & 255);
-  const int db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
-  return dr * dr + dg * dg + db * db;
+double Linear(int v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+Lab ToOklab(std::uint32_t rgb) {
+  const double r = Linear(rgb >> 16 & 255), g = Linear(rgb >> 8 & 255), b = Linear(rgb & 255);
+  const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+  const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+  const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+  Lab out{0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s, 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+          0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s, 0};
+  out.chroma = std::hypot(out.a, out.b);
+  return out;
+}
+
+// The perceived difference of two colours: their distance in OKLab with the change of hue
+// counted twice. The film's browns lie close to grey, where the cube offers a grey, a pink
+// (135,95,95) and an olive at about the same plain distance; a turn of hue is what a viewer
+// sees first in a sepia picture, so the grey, or a brown where there is one, is chosen.
+double Difference(const Lab& p, const Lab& q) {
+  const double dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b, dc = p.chroma - q.chroma;
+  const double hue = std::max(0.0, da * da + db * db - dc * dc);
+  return dl * dl + dc * dc + 4 * hue;
+}
+
+// The palette's entries 16..255 in OKLab, made once.
+const std::array<Lab, 240>& PaletteLab() {
+  static const std::array<Lab, 240> table = [] {
+    std::array<Lab, 240> t;
+    for (int i = 0; i < 240; i++) t[i] = ToOklab(Colour256(16 + i));
+    return t;
+  }();
+  return table;
+}
+
+int Search256(std::uint32_t rgb) {
+  const Lab want = ToOklab(rgb);
+  const auto& palette = PaletteLab();
+  int best = 0;
+  double least = Difference(want, palette[0]);
+  for (int i = 1; i < 240; i++) {
+    const double d = Difference(want, palette[i]);
+    if (d < least) least = d, best = i;
+  }
+  return 16 + best;
 }
 
 const std::array<std::string, 256>& Utf8Of437() {
@@ -50,13 +95,18 @@ std::uint32_t Colour256(int index) {
          static_cast<std::uint32_t>(kCube[i % 6]);
 }
 
+// The search costs 240 differences, so its answers are kept: a picture has at most 256
+// colours, and they change only when the show programs the DAC.
 int Nearest256(std::uint32_t rgb) {
-  const int r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;
-  // The cube's nearest entry is the nearest step of each component; the ramp's is the grey
-  // nearest to the components' mean.
-  const int cube = 16 + 36 * CubeStep(r) + 6 * CubeStep(g) + CubeStep(b);
-  const int grey = 232 + std::clamp((r + g + b - 24 + 15) / 30, 0, 23);
-  return Distance(rgb, Colour256(grey)) < Distance(rgb, Colour256(cube)) ? grey : cube;
+  rgb &= 0xFFFFFF;
+  struct Entry {
+    std::uint32_t rgb = 0xFFFFFFFF;  // no colour: never matches
+    int index = 0;
+  };
+  thread_local std::array<Entry, 4096> cache;
+  Entry& e = cache[(rgb ^ rgb >> 12) * 0x9E3779B1u >> 20];
+  if (e.rgb != rgb) e = {rgb, Search256(rgb)};
+  return e.index;
 }
 
 void TerminalPicture::Resize(int columns, int rows, TerminalColours colours, double cellAspect) {

@@ -13,7 +13,8 @@ struct Machine;
 // 6x6x6 cube and grey ramp (indices 16..255; the first 16 vary with the terminal's theme).
 enum class TerminalColours { kTrue, k256 };
 
-// The 256-colour palette index nearest (in RGB distance) to 0xRRGGBB, and that entry's colour.
+// The 256-colour palette index that looks nearest to 0xRRGGBB (in OKLab, a change of hue
+// counted twice), and that entry's colour.
 int Nearest256(std::uint32_t rgb);
 std::uint32_t Colour256(int index);
 

@@ -121,7 +121,7 @@ bool VirtualBackend::CloseOutputs() {
   if (trace_ && !Closed(trace_)) fail("cannot write the trace file " + options_.tracePath + ": " + std::strerror(errno));
   trace_ = nullptr;
   if (wav_) {
-    const bool header = failed_ || WriteWavHeader(wav_, static_cast<std::uint32_t>(audioFrames_ * 4));
+    const bool header = failed_ || WriteWavHeader(wav_, static_cast<std::uint32_t>(audioWritten_ * 4));
     const int saved = errno;
     if (!Closed(wav_) || !header)
       fail("cannot write the sound file " + options_.wavPath + ": " + std::strerror(header ? errno : saved));
@@ -160,7 +160,10 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
       player_->Render(samples.data(), frames);
     else
       std::fill(samples.begin(), samples.end(), 0);
-    if (wav_) std::fwrite(samples.data(), 4, static_cast<std::size_t>(frames), wav_);
+    if (wav_) {
+      std::fwrite(samples.data(), 4, static_cast<std::size_t>(frames), wav_);
+      audioWritten_ += frames;
+    }
     if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
     audioFrames_ += frames;
   }
@@ -183,8 +186,13 @@ void VirtualBackend::OnTick() {
   ticks_++;
   nextTick_ += tickPeriod_;
   if (callback_) callback_();
-  while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_)
-    machine.PushKey(options_.keys[nextKey_++].second);
+  while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_) {
+    const std::uint16_t word = options_.keys[nextKey_++].second;
+    if (options_.player)
+      Player().GiveKey(ticks_, word);
+    else
+      machine.PushKey(word);
+  }
   auto range = options_.pngs.equal_range(ticks_);
   if (range.first != range.second) {
     std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
@@ -195,6 +203,15 @@ void VirtualBackend::OnTick() {
       if (!WritePng(it->second, 640, 480, shown.data()))
         OutputFailed("cannot write the picture " + it->second + ": " + std::strerror(errno ? errno : EIO));
   }
+  if (options_.control) options_.control(ticks_);
+  if (ticks_ == options_.stopTick && options_.arrived) {
+    handedOver_ = true;
+    options_.arrived();
+  }
+}
+
+void VirtualBackend::CheckSeek() {
+  if (options_.player && Player().SeekWaiting()) throw ShowRestart();
 }
 
 void VirtualBackend::AdvanceTo(std::int64_t when) {
@@ -222,18 +239,28 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
       machine.PushKey(0x3920);
     }
     if (tickPeriod_ && nextTick_ == now_) OnTick();
+    if (handedOver_) return;
   }
   RenderAudioTo(when);
   now_ = std::max(now_, when);
 }
 
-void VirtualBackend::Idle() { AdvanceTo(NextEvent()); }
+void VirtualBackend::Idle() {
+  CheckSeek();
+  AdvanceTo(NextEvent());
+}
 
-void VirtualBackend::WaitRefresh() { AdvanceTo(nextRefresh_); }
+void VirtualBackend::WaitRefresh() {
+  CheckSeek();
+  AdvanceTo(nextRefresh_);
+  // A replay that reached its target on the way: the live backend waits for the rest.
+  if (handedOver_) CurrentBackend().WaitRefresh();
+}
 
 void VirtualBackend::WaitKey() {
   // With no scripted key left, someone at the keyboard presses space a second later.
-  if (nextKey_ >= options_.keys.size() && spaceAt_ < 0) spaceAt_ = now_ + kUnitsPerSecond;
+  if (options_.spaceWhenKeysRunOut && nextKey_ >= options_.keys.size() && spaceAt_ < 0)
+    spaceAt_ = now_ + kUnitsPerSecond;
   Idle();
 }
 
@@ -244,6 +271,7 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
   // anybody), so scripted keys and pictures keep their times.
   callback_ = millihertz ? callback : nullptr;
   if (millihertz == 0) return;
+  millihertz_ = millihertz;
   tickPeriod_ = kUnitsPerSecond * 1000 / millihertz;
   nextTick_ = now_ + tickPeriod_;
   ticks_ = 0;
@@ -285,4 +313,49 @@ void VirtualBackend::Finish(int status) {
   if (trace_) std::fprintf(trace_, "exit %d\n", status);
   if (!CloseOutputs()) std::exit(kOutputFailed);
   if (options_.report) options_.report(Options::Report::kEnd);
+}
+
+void VirtualBackend::Suspend() {
+  // The music stops where it is; the tick waits for the resume.
+  SyncMusic();
+  player_ = nullptr;
+  callback_ = nullptr;
+  tickPeriod_ = 0;
+  spaceAt_ = -1;
+}
+
+Handover VirtualBackend::HandOver() {
+  SyncMusic();
+  Handover h;
+  h.ticks = ticks_;
+  h.millihertz = millihertz_;
+  h.callback = callback_;
+  h.music = player_;
+  h.audioRate = kAudioRate;
+  h.at = now_;
+  player_ = nullptr;
+  callback_ = nullptr;
+  tickPeriod_ = 0;
+  handedOver_ = true;
+  return h;
+}
+
+void VirtualBackend::Resume(const Handover& h) {
+  // The simulated clock takes the replay's moment, so that the refreshes keep their phase
+  // to the tick as in an unbroken run; the sound file goes on from its last sample.
+  now_ = h.at;
+  nextRefresh_ = (now_ / kRefreshPeriod + 1) * kRefreshPeriod;
+  refreshes_ = now_ / kRefreshPeriod;
+  audioFrames_ = now_ / kUnitsPerAudioFrame;
+  ticks_ = h.ticks;
+  millihertz_ = h.millihertz;
+  tickPeriod_ = h.millihertz ? kUnitsPerSecond * 1000 / h.millihertz : 0;
+  nextTick_ = now_ + tickPeriod_;
+  callback_ = h.callback;
+  player_ = h.music;
+  owed_ = 0;  // the player comes as it stands at the moment
+  spaceAt_ = -1;
+  // The scripted keys still to come are those after the target.
+  while (nextKey_ > 0 && options_.keys[nextKey_ - 1].first > ticks_) nextKey_--;
+  while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_) nextKey_++;
 }

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/playback.h"
 #include "platform/virtual/video.h"
 
-class VirtualBackend : public Backend {
+// Also a live backend of the viewer's player (on the simulated clock): seeks and hand-overs can
+// be tested on it exactly.
+class VirtualBackend : public LiveBackend {
 public:
   static constexpr std::int64_t kUnitsPerSecond = 336000;  // a multiple of 24, 70 and 48000
   static constexpr int kAudioRate = 48000;
@@ -37,6 +40,17 @@ public:
     // Set (by a signal handler) to end the run at the next refresh with every output closed
     // properly: a video stopped by Ctrl-C plays up to there.
     const volatile std::sig_atomic_t* stop = nullptr;
+    // With no scripted key left, a blocking key read gets a space a second later (someone at
+    // the keyboard); a replay of the player waits instead, as the viewer's show did.
+    bool spaceWhenKeysRunOut = true;
+    // The viewer's player drives this run: the scripted keys are given through it (so that a
+    // seek replays them), a waiting seek abandons the show at its next wait (ShowRestart),
+    // and `control` is called at every tick, after its keys, to act as the viewer.
+    bool player = false;
+    std::function<void(int tick)> control;
+    // The run stops at this tick (after its keys) and calls `arrived`: a replay's target.
+    int stopTick = -1;
+    std::function<void()> arrived;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -59,12 +73,20 @@ public:
   void StartAllegro() override {}
   void Finish(int status) override;
   void TraceLine(const char* line) override;
+  void Suspend() override;
+  void Resume(const Handover& handover) override;
+
+  // The run's state at this moment for a live backend to go on from (a replay's end). The
+  // music goes with it: this machine mixes nothing more and stops here.
+  Handover HandOver();
 
   std::int64_t Now() const { return now_; }
   std::int64_t Refreshes() const { return refreshes_; }
   // The scene playing now, as the trace names it ("tunnel" before the first).
   const std::string& Scene() const { return scene_; }
   std::int64_t VideoPictures() const { return video_.Pictures(); }
+  // Stereo frames written to the sound file so far.
+  std::int64_t AudioWritten() const { return audioWritten_; }
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
   // Brings the music up to the current simulated moment. With no output that takes the
@@ -80,6 +102,8 @@ private:
   std::int64_t NextEvent() const;
   void RenderAudioTo(std::int64_t when);
   void OnTick();
+  // Abandons the show at a wait when the viewer's player has a seek waiting.
+  void CheckSeek();
   // Checks the trace and the sound file; ends the run on a write error.
   void CheckOutputs();
   [[noreturn]] void OutputFailed(const std::string& line);
@@ -94,13 +118,17 @@ private:
   std::int64_t now_ = 0;
   std::int64_t nextRefresh_ = kUnitsPerSecond / 70;  // the refresh at time 0 came before the show
   std::int64_t tickPeriod_ = 0;  // 0: no tick
+  unsigned millihertz_ = 0;
   std::int64_t nextTick_ = 0;
   std::int64_t spaceAt_ = -1;    // a blocking read's space, when one is due
   void (*callback_)() = nullptr;
   int ticks_ = 0;
   MusicPlayer* player_ = nullptr;
-  std::int64_t audioFrames_ = 0;  // frames of simulated time gone, mixed or owed
+  std::int64_t audioFrames_ = 0;  // frames of simulated time gone since time 0 (or handed over
+                                  // at a resume), mixed or owed
   std::int64_t owed_ = 0;         // of those, the frames the music has not mixed yet
+  std::int64_t audioWritten_ = 0; // written to the sound file
+  bool handedOver_ = false;       // the run went on on another backend: this one only returns
   bool finished_ = false;
   bool failed_ = false;           // an output failed: its line is out, the run ends
   std::int64_t refreshes_ = 0;

@@ -12,6 +12,9 @@ const char* const kSerifBoldItalic = "C059-BdIta.otf";
 const char* const kOrnate = "Z003-MediumItalic.otf";
 const char* const kBookman = "URWBookman-Demi.otf";
 
+// How far the inner rule of an intertitle's double border lies inside the picture's edges.
+const int kInnerInset = 19;
+
 // The dark card of an intertitle: a vignetted, faintly mottled ground with a double border
 // and corner flourishes, as the title cards of silent films were drawn.
 void IntertitleGround(Canvas& c, float top, float bottom) {
@@ -29,7 +32,7 @@ void IntertitleGround(Canvas& c, float top, float bottom) {
     }, Ink{kFilm, tone});
   };
   border(14, 1.1f, 0.75f);
-  border(19, 0.5f, 0.55f);
+  border(kInnerInset, 0.5f, 0.55f);
   for (int k = 0; k < 4; ++k) {  // corner flourishes: little rings with a dot
     float cx = k % 2 ? 320 - 26.0f : 26.0f, cy = k / 2 ? bottom - 26 : top + 26;
     FillFlat(c, Box{int(cx) - 10, int(cy) - 10, int(cx) + 11, int(cy) + 11},
@@ -120,16 +123,77 @@ Image PaintOtsake() {
   return Quantize(c, 0, 28);
 }
 
+namespace {
+
+// The end cards as tables of lines, so that their layout can be checked against what the
+// scenes show of them: the frame's gate, the audience row below row 160, the card's border.
+struct CardLine {
+  const char* font;
+  float pixels;
+  const char* text;
+  int cy;  // the row of the line's centre in the picture
+  float tone;
+};
+
+// The show's end card. Everything sits inside the card's inner border. The title and the four
+// credits end above screen row 100 (the card is drawn one row down), where the end scene's
+// speech bubble begins, so that they are read all through the scene; the last two lines are
+// hidden by the bubble while it speaks and keep clear of the figure, the notes and the pig.
+const CardLine kEndCard[] = {
+    {kOrnate, 34, "The End", 33, 1.0f},
+    {kSerifBold, 10.5f, "Pictures painted by  datagen", 58, 0.95f},
+    {kSerifBold, 10.5f, "Humppa composed by  datagen & humppa.xm", 69, 0.95f},
+    {kSerifBold, 10.5f, "Projected by  the humppa engine", 80, 0.95f},
+    {kSerifBold, 10.5f, "Bitmaps \xC2\xB7 rasterizer \xC2\xB7 film filters \xC2\xB7 scenes", 91, 0.95f},
+    {kSerifBoldItalic, 11, "No pigs were harmed.  Kiitos!", 112, 0.85f},
+    {kSerifBold, 9.5f, "humppa \xC2\xB7 C++20 \xC2\xB7 SDL2 \xC2\xB7 libxmp \xC2\xB7 FreeType", 127, 0.7f},
+};
+
+// The reel's end card; the reel shows it from row 0 without a bubble.
+const CardLine kReelEndCard[] = {
+    {kOrnate, 34, "The End", 34, 1.0f},
+    {kSerifBoldItalic, 12, "of the eighth reel", 58, 0.9f},
+    {kSerifBold, 11, "Built, jointed and lit by  the humppa engine", 86, 0.95f},
+    {kSerifBold, 11, "in all six of its fills, from plain to wire", 100, 0.95f},
+    {kSerifBold, 11, "Every product shifted by seven bits", 114, 0.95f},
+    {kSerifBoldItalic, 11, "Kiitos!", 130, 0.85f},
+};
+
+// The widest a card's line may be: it is set smaller until it fits.
+const int kLineRoom = 256;
+
+Lettering SetLine(const CardLine& line) { return LetterToFit(line.font, line.pixels, line.text, kLineRoom, 30); }
+
+template <std::size_t N>
+std::vector<LineInk> Inks(const CardLine (&lines)[N]) {
+  std::vector<LineInk> out;
+  for (const CardLine& line : lines) {
+    Lettering l = SetLine(line);
+    int x = (320 - l.w) / 2, y = line.cy - l.h / 2;
+    out.push_back({line.text, Box{x, y, x + l.w, y + l.h}});
+  }
+  return out;
+}
+
+template <std::size_t N>
+void SetLines(Canvas& c, const CardLine (&lines)[N]) {
+  for (const CardLine& line : lines) Centred(c, SetLine(line), line.cy, Ink{kFilm, line.tone});
+}
+
+}  // namespace
+
+Box IntertitleRoom(int top, int bottom) {
+  const int inset = kInnerInset + 2;  // a clear pixel or two between the lettering and the rule
+  return Box{inset, top + inset, 320 - inset, bottom - inset};
+}
+
+std::vector<LineInk> EndCardLines(int card) { return card == 5 ? Inks(kReelEndCard) : Inks(kEndCard); }
+
 Image PaintTekmor() {
   Canvas c(320, 200);
   IntertitleGround(c, 0, 160);
-  Centred(c, Letter(kOrnate, 34, "The End"), 30, Ink{kFilm, 1.0f});
-  Rule(c, 50, 70, 0.65f);
-  const char* lines[] = {"Pictures painted by  datagen", "Humppa composed by  datagen & humppa.xm",
-                         "Projected by  the humppa engine", "Bitmaps \xC2\xB7 rasterizer \xC2\xB7 film filters \xC2\xB7 scenes"};
-  for (int k = 0; k < 4; ++k) Centred(c, Letter(kSerifBold, 11, lines[k]), 64 + k * 14, Ink{kFilm, 0.95f});
-  Centred(c, Letter(kSerifBoldItalic, 11, "No pigs were harmed.  Kiitos!"), 150, Ink{kFilm, 0.85f});
-  Centred(c, Letter(kSerifBold, 9.5f, "humppa \xC2\xB7 C++20 \xC2\xB7 SDL2 \xC2\xB7 libxmp \xC2\xB7 FreeType"), 180, Ink{kFilm, 0.6f});
+  SetLines(c, kEndCard);
+  Rule(c, 49, 70, 0.65f);
   return Quantize(c, 0, 31);
 }
 
@@ -202,17 +266,10 @@ Image PaintReel(int n) {
       Centred(c, LetterToFit(kSerifBoldItalic, 13, kLine[n - 2], 256, 30), 116, Ink{kFilm, 0.92f});
       break;
     }
-    default: {
-      Centred(c, Letter(kOrnate, 34, "The End"), 34, Ink{kFilm, 1.0f});
-      Centred(c, Letter(kSerifBoldItalic, 12, "of the eighth reel"), 58, Ink{kFilm, 0.9f});
+    default:
+      SetLines(c, kReelEndCard);
       Rule(c, 72, 70, 0.65f);
-      const char* lines[] = {"Built, jointed and lit by  the humppa engine",
-                             "in all six of its fills, from plain to wire",
-                             "Every product shifted by seven bits"};
-      for (int k = 0; k < 3; ++k) Centred(c, LetterToFit(kSerifBold, 11, lines[k], 256, 30), 88 + k * 15, Ink{kFilm, 0.95f});
-      Centred(c, Letter(kSerifBoldItalic, 11, "Kiitos!"), 140, Ink{kFilm, 0.85f});
       break;
-    }
   }
   // Up to 28, as the opening cards: the reel adds their grain of 0..3 when it loads them.
   return Quantize(c, 0, 28);

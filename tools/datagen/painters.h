@@ -1,6 +1,7 @@
 // The painters of the pictures, one function per file, and small helpers they share.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "lettering.h"
 #include "paint.h"
@@ -31,6 +32,17 @@ Image PaintReel(int n);
 Image PaintPaja();
 Image PaintLava();
 Image PaintKangas();
+
+// The room inside an intertitle's inner border (the card spanning rows top..bottom), where its
+// lettering belongs.
+Box IntertitleRoom(int top, int bottom);
+// A line of a card as it is set: its text and the box its ink covers in the picture.
+struct LineInk {
+  std::string text;
+  Box ink;
+};
+// The lines of an end card: card 5 the reel's (REEL5.PCX), any other the show's (TEKMOR.PCX).
+std::vector<LineInk> EndCardLines(int card);
 
 // Lays lettering over the canvas with its top-left corner at (x, y).
 void Stamp(Canvas& c, const Lettering& l, int x, int y, Ink ink);

@@ -1,0 +1,92 @@
+// The viewer's player: pause, seek and step on the show's tick, the same for every backend.
+//
+// The show's timeline is its tick. A seek to tick T runs the show again from its start on a
+// simulated clock, without output, with the keys the viewer gave before T at their ticks, up to
+// T, and hands it to the live backend there (platform/virtual/replay.h): from T on, pictures and
+// sound are those of an unbroken run. The show's code knows nothing of it; the player's keys
+// never reach the show.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/machine.h"
+
+class MusicPlayer;
+
+// Thrown by a live backend out of a platform call (Idle, a key wait) when a seek waits: the
+// running show is abandoned there and PlayShow runs it again. What the show's own variables held
+// then stays allocated; the show's globals are made fresh by the program's reset.
+struct ShowRestart {};
+
+// What a live backend takes over at the end of a replay, at the moment tick `ticks` arrived.
+struct Handover {
+  int ticks = 0;                  // ticks delivered since the tick was registered
+  unsigned millihertz = 0;        // the tick's rate; 0 when none was registered yet
+  void (*callback)() = nullptr;   // called at every tick; null once the sound kit is closed
+  MusicPlayer* music = nullptr;   // playing, at the sample of that moment; null: silence
+  int audioRate = 48000;          // the rate the music was started at
+  std::int64_t at = 0;            // that moment on the replay's simulated clock (1/336000 s):
+                                  // only a simulated live clock takes it
+};
+
+// A backend the viewer watches live (window, terminal, page): the player's hand-overs.
+class LiveBackend : public Backend {
+public:
+  // A seek begins: stop mixing the music and counting the tick (the show's state, its module
+  // included, is about to be freed), keep the picture on the screen as it is.
+  virtual void Suspend() = 0;
+  // The replay reached its target: go on from `handover` with the machine's screen as it is now
+  // (show it), paused or playing as the player says.
+  virtual void Resume(const Handover& handover) = 0;
+};
+
+// The player's state, shared by the live backend (which feeds it keys and the viewer's
+// commands) and PlayShow (which replays).
+class Playback {
+public:
+  // Keys kept for replays; a key beyond is refused (the backend says so once).
+  static constexpr std::size_t kMostKeys = 4096;
+
+  // A key the viewer gave the show: put into the keyboard buffer at `tick`. False, and the key
+  // is not given, when the log is full.
+  bool GiveKey(int tick, std::uint16_t word);
+  const std::vector<std::pair<int, std::uint16_t>>& Keys() const { return keys_; }
+
+  // Asks for a seek to `tick` (clamped to 0 ..  Length()); the live backend throws ShowRestart
+  // at its next wait when SeekWaiting().
+  void Seek(int tick);
+  bool SeekWaiting() const { return target_.has_value(); }
+  // Takes the waiting seek's target and forgets the keys from there on (they are the future of
+  // the run left behind).
+  std::optional<int> TakeSeek();
+
+  bool Paused() const { return paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
+
+  // A named moment of the timeline: where a scene starts.
+  struct Mark {
+    std::string name;
+    int tick;
+  };
+  // The timeline's length in ticks (the last tick a seek may reach) and its scene marks, in
+  // order; set by the program for what it plays.
+  int Length() const { return length_; }
+  const std::vector<Mark>& Marks() const { return marks_; }
+  void SetTimeline(int length, std::vector<Mark> marks) {
+    length_ = length;
+    marks_ = std::move(marks);
+  }
+
+private:
+  std::vector<std::pair<int, std::uint16_t>> keys_;
+  std::optional<int> target_;
+  bool paused_ = false;
+  int length_ = 1 << 20;
+  std::vector<Mark> marks_;
+};
+
+// The one player of the program.
+Playback& Player();
