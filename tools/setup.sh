@@ -32,8 +32,8 @@ WEB_PACKAGES=(emscripten dpkg-dev python3)
 # What the test suite uses besides: independent PCX readers, three module players, the
 # loudness meter, the window smoke test (and its key presses), the fuzzer's compiler and
 # runtime, the web page in headless Chromium, and the terminal emulator that reads the
-# terminal backend's pictures back.
-TEST_PACKAGES=(xvfb xauth x11-apps xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
+# terminal backend's pictures back, and Doxygen for the library's API reference.
+TEST_PACKAGES=(doxygen xvfb xauth x11-apps xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
   clang libclang-rt-14-dev "${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium
   python3-pyte)
 
