@@ -20,7 +20,6 @@
 namespace {
 
 constexpr std::int64_t kRefreshPeriod = VirtualBackend::kUnitsPerSecond / 70;
-constexpr std::int64_t kTimeLimit = 20 * 60 * VirtualBackend::kUnitsPerSecond;
 constexpr std::int64_t kUnitsPerAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
 
 void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
@@ -165,7 +164,7 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
   const std::int64_t target = when / kUnitsPerAudioFrame;
   if (target <= audioFrames_) return;
   // Sound that no output takes is only counted: mixing it was most of a run's time.
-  if (!wav_ && !video_.IsOpen()) {
+  if (!TakesSound()) {
     if (player_) owed_ += target - audioFrames_;
     audioFrames_ = target;
     return;
@@ -183,6 +182,7 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
       audioWritten_ += frames;
     }
     if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
+    if (options_.sound) options_.sound(samples.data(), frames);
     audioFrames_ += frames;
   }
 }
@@ -229,14 +229,19 @@ void VirtualBackend::OnTick() {
   }
 }
 
+void VirtualBackend::AddKey(int tick, std::uint16_t word) {
+  if (!options_.keys.empty()) tick = std::max(tick, options_.keys.back().first);
+  options_.keys.emplace_back(tick, word);
+}
+
 void VirtualBackend::CheckSeek() {
   if (options_.player && Player().SeekWaiting()) throw ShowRestart();
 }
 
 void VirtualBackend::AdvanceTo(std::int64_t when) {
-  if (when > kTimeLimit) {
+  if (when > options_.timeLimitUnits) {
     std::fprintf(stderr, "the show did not end within %lld simulated minutes\n",
-                 static_cast<long long>(kTimeLimit / kUnitsPerSecond / 60));
+                 static_cast<long long>(options_.timeLimitUnits / kUnitsPerSecond / 60));
     Finish(3);
     std::_Exit(3);
   }

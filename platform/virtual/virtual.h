@@ -51,6 +51,11 @@ public:
     // The run stops at this tick (after its keys) and calls `arrived`: a replay's target.
     int stopTick = -1;
     std::function<void()> arrived;
+    // Called with every block of sound mixed, as it goes to the sound file (a core hands it on).
+    std::function<void(const std::int16_t* samples, int frames)> sound;
+    // A run past this much simulated time is a show that does not end (status 3); a player
+    // that waits for its viewer at a key read sets it out of reach.
+    std::int64_t timeLimitUnits = 20 * 60 * kUnitsPerSecond;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -60,6 +65,10 @@ public:
   static constexpr int kOutputFailed = 4;
   // The status of a run ended by `stop`.
   static constexpr int kInterrupted = 130;
+
+  // A key given while the run goes on, put into the buffer at `tick` (not before the keys
+  // already given).
+  void AddKey(int tick, std::uint16_t word);
 
   void Idle() override;
   void Changed(char what, int rows) override;
@@ -90,9 +99,10 @@ public:
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
   // Brings the music up to the current simulated moment. With no output that takes the
-  // sound (no WAV, no video) the module is not mixed as time passes, only its frames
-  // counted; whoever goes on with the player (a seek handing it to a real audio device)
-  // calls this first, and the module then stands exactly where a run with a WAV has it.
+  // sound (no WAV, no video, no `sound` callback) the module is not mixed as time passes,
+  // only its frames counted; whoever goes on with the player (a seek handing it to a real
+  // audio device) calls this first, and the module then stands exactly where a run with a
+  // WAV has it.
   void SyncMusic();
   // Audio frames the music is behind the simulated moment (0 with an output that takes it).
   std::int64_t MusicOwed() const { return owed_; }
@@ -101,6 +111,8 @@ private:
   void AdvanceTo(std::int64_t when);
   std::int64_t NextEvent() const;
   void RenderAudioTo(std::int64_t when);
+  // Whether an output takes the mixed sound; without one it is not mixed (SyncMusic).
+  bool TakesSound() const { return wav_ || video_.IsOpen() || options_.sound; }
   void OnTick();
   // Abandons the show at a wait when the viewer's player has a seek waiting.
   void CheckSeek();
