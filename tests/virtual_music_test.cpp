@@ -15,13 +15,11 @@ namespace {
 constexpr std::int64_t kSecond = VirtualBackend::kUnitsPerSecond;
 constexpr std::int64_t kAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
 
-// One machine with its own player.
+// One machine with its own player and the outputs of `options`.
 struct MusicRun {
   VirtualBackend vm;
   MusicPlayer player;
-  explicit MusicRun(const std::string& wav) {
-    VirtualBackend::Options options;
-    options.wavPath = wav;
+  explicit MusicRun(const VirtualBackend::Options& options) {
     EXPECT_TRUE(vm.Configure(options));
     EXPECT_TRUE(player.Load(std::string(HUMPPA_DATA_DIR) + "/humppa.xm"));
     vm.StartSound(&player);
@@ -64,17 +62,20 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
        }},
   };
   for (const auto& c : cases) {
-    const std::string wav = ::testing::TempDir() + "virtual_music.wav";
-    MusicRun recorded(wav), bare("");
-    c.steps(recorded);
-    c.steps(bare);
+    VirtualBackend::Options toWav, toCallback, none;
+    toWav.wavPath = ::testing::TempDir() + "virtual_music.wav";
+    toCallback.sound = [](const std::int16_t*, int) {};  // as a frontend takes the sound
+    MusicRun recorded(toWav), handedOn(toCallback), bare(none);
+    for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
     EXPECT_EQ(recorded.vm.MusicOwed(), 0) << c.name;
+    EXPECT_EQ(handedOn.vm.MusicOwed(), 0) << c.name << ": the sound callback is an output";
     EXPECT_GT(bare.vm.MusicOwed(), 0) << c.name << ": the bare run mixed what nobody hears";
     bare.vm.SyncMusic();
     EXPECT_EQ(bare.vm.MusicOwed(), 0) << c.name;
-    EXPECT_EQ(bare.Next(9600), recorded.Next(9600)) << c.name;
-    recorded.vm.Finish(0);
-    bare.vm.Finish(0);
+    const std::vector<std::int16_t> next = recorded.Next(9600);
+    EXPECT_EQ(handedOn.Next(9600), next) << c.name;
+    EXPECT_EQ(bare.Next(9600), next) << c.name;
+    for (MusicRun* run : {&recorded, &handedOn, &bare}) run->vm.Finish(0);
   }
 }
 
