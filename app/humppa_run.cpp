@@ -142,8 +142,8 @@ int TickOf(const std::string& text) {
   return static_cast<int>(t);
 }
 
-// Where a run ends before tick `edge`: it is tried on a machine of its own, without outputs and
-// without mixing the music (nothing the show does depends on it), and the tick of its end is
+// Where a run ends before tick `edge`: it is tried on a machine of its own, without outputs (so
+// without mixing the music, which nothing the show does depends on), and the tick of its end is
 // returned, -1 when it reaches `edge` or stops with a status of its own (its data missing:
 // the real run stops so too, with its message and outputs).
 int EndBefore(const VirtualBackend::Options& options, bool reel, int edge) {
@@ -154,7 +154,6 @@ int EndBefore(const VirtualBackend::Options& options, bool reel, int edge) {
   class Trial : public VirtualBackend {
   public:
     bool Echoes() override { return false; }
-    void StartSound(MusicPlayer*) override { VirtualBackend::StartSound(nullptr); }
     void Finish(int status) override { throw Ended{status, Ticks()}; }
   };
   int end = -1;

@@ -170,8 +170,13 @@ std::int64_t VirtualBackend::NextEvent() const {
 void VirtualBackend::RenderAudioTo(std::int64_t when) {
   const std::int64_t target = when / kUnitsPerAudioFrame;
   if (target <= audioFrames_) return;
-  if (aside_ && !wav_ && !video_.IsOpen() && !options_.sound) {
-    aside_->Owe(player_, target - audioFrames_);
+  // Sound that no output takes is only counted: mixing it was most of a run's time. A replay
+  // has it mixed aside, on a thread of its own, while the show runs on.
+  if (!TakesSound()) {
+    if (aside_)
+      aside_->Owe(player_, target - audioFrames_);
+    else if (player_)
+      owed_ += target - audioFrames_;
     audioFrames_ = target;
     return;
   }
@@ -190,6 +195,20 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
     if (recording_ && video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
     if (options_.sound) options_.sound(samples.data(), frames);
     audioFrames_ += frames;
+  }
+}
+
+void VirtualBackend::SyncMusic() {
+  if (aside_) aside_->Sync();
+  if (!player_) {
+    owed_ = 0;
+    return;
+  }
+  std::vector<std::int16_t> discarded(4096 * 2);
+  while (owed_ > 0) {
+    const int frames = static_cast<int>(std::min<std::int64_t>(owed_, 4096));
+    player_->Render(discarded.data(), frames);
+    owed_ -= frames;
   }
 }
 
@@ -229,9 +248,11 @@ std::int64_t VirtualBackend::RefreshPts() const {
 }
 
 void VirtualBackend::StartClip() {
+  // The music owed so far is mixed, unheard, up to this moment and no further: the files
+  // start here.
+  SyncMusic();
   recording_ = true;
   clipOrigin_ = now_;
-  // The sound so far is mixed up to this moment and no further: the files start here.
   if (video_.IsOpen() && !video_.Frame(shown_ ? *shown_ : machine, 0)) OutputFailed("");
   shown_.reset();
 }
@@ -322,19 +343,16 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
   ticks_ = 0;
 }
 
-void VirtualBackend::SyncMusic() {
-  RenderAudioTo(now_);
-  if (aside_) aside_->Sync();
-}
-
 void VirtualBackend::StartSound(MusicPlayer* player) {
-  if (aside_) aside_->Sync();  // the player before stands where the serial mixer leaves it
+  SyncMusic();  // a player let go stands where it would with a WAV open
   player_ = player;
   if (player_) player_->Start(kAudioRate);
 }
 
 void VirtualBackend::StopSound() {
-  if (aside_) aside_->Sync();
+  // A stopped player starts again from its first position: what it owed is of no account.
+  if (aside_) aside_->Drop();
+  owed_ = 0;
   if (player_) player_->Stop();
   player_ = nullptr;
 }
@@ -374,8 +392,8 @@ void VirtualBackend::Finish(int status) {
 }
 
 void VirtualBackend::Suspend() {
-  // The music stops where it is (the show is about to free it); the tick waits for the resume.
-  if (aside_) aside_->Drop();
+  // The music stops where it is; the tick waits for the resume.
+  SyncMusic();
   player_ = nullptr;
   callback_ = nullptr;
   tickPeriod_ = 0;
@@ -411,6 +429,7 @@ void VirtualBackend::Resume(const Handover& h) {
   nextTick_ = now_ + tickPeriod_;
   callback_ = h.callback;
   player_ = h.music;
+  owed_ = 0;  // the player comes as it stands at the moment
   spaceAt_ = -1;
   // The scripted keys still to come are those after the target.
   while (nextKey_ > 0 && options_.keys[nextKey_ - 1].first > ticks_) nextKey_--;
