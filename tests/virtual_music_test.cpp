@@ -1,6 +1,7 @@
 // The virtual machine's music without an output that takes it: the module is not mixed as
-// time passes, yet once brought up to the moment (SyncMusic) it stands exactly where a run
-// with a WAV open has it, the way a seek hands it to a real audio device.
+// time passes (or mixed aside, on a thread of its own), yet once brought up to the moment
+// (SyncMusic) it stands exactly where a run with a WAV open has it, the way a seek hands it to
+// a real audio device.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -62,20 +63,23 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
        }},
   };
   for (const auto& c : cases) {
-    VirtualBackend::Options toWav, toCallback, none;
+    VirtualBackend::Options toWav, toCallback, none, aside;
     toWav.wavPath = ::testing::TempDir() + "virtual_music.wav";
     toCallback.sound = [](const std::int16_t*, int) {};  // as a frontend takes the sound
-    MusicRun recorded(toWav), handedOn(toCallback), bare(none);
-    for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
+    aside.mixAside = true;  // as a seek's replay mixes it, on a thread of its own
+    MusicRun recorded(toWav), handedOn(toCallback), bare(none), mixedAside(aside);
+    for (MusicRun* run : {&recorded, &handedOn, &bare, &mixedAside}) c.steps(*run);
     EXPECT_EQ(recorded.vm.MusicOwed(), 0) << c.name;
     EXPECT_EQ(handedOn.vm.MusicOwed(), 0) << c.name << ": the sound callback is an output";
     EXPECT_GT(bare.vm.MusicOwed(), 0) << c.name << ": the bare run mixed what nobody hears";
     bare.vm.SyncMusic();
     EXPECT_EQ(bare.vm.MusicOwed(), 0) << c.name;
+    mixedAside.vm.SyncMusic();
     const std::vector<std::int16_t> next = recorded.Next(9600);
     EXPECT_EQ(handedOn.Next(9600), next) << c.name;
     EXPECT_EQ(bare.Next(9600), next) << c.name;
-    for (MusicRun* run : {&recorded, &handedOn, &bare}) run->vm.Finish(0);
+    EXPECT_EQ(mixedAside.Next(9600), next) << c.name << ": mixed aside";
+    for (MusicRun* run : {&recorded, &handedOn, &bare, &mixedAside}) run->vm.Finish(0);
   }
 }
 
