@@ -74,6 +74,11 @@ mergeInto(LibraryManager.library, {
     if (Module.humppaPage) Module.humppaPage.ended(status);
   },
 
+  // The player's timeline for the control bar: "Name tick,Name tick,..." and its length.
+  humppa_page_timeline: function(marks, length) {
+    if (Module.humppaPage) Module.humppaPage.timeline(UTF8ToString(marks), length);
+  },
+
   // The audio: the page made the context and the worklet node at the click that started
   // the show. Chunks of mixed frames are queued to the worklet, about 0.17 s ahead; it
   // reports the frames it has played, and each report may bring ticks.
@@ -98,6 +103,15 @@ mergeInto(LibraryManager.library, {
     };
     return 1;
   },
+  // A pause: the worklet stops playing (and counting) what is queued, so the tick stops
+  // with the music and both go on from there.
+  humppa_audio_pause: function(on) {
+    var audio = Module.humppaAudio;
+    if (!audio || !audio.context) return;
+    if (on) audio.context.suspend();
+    else audio.context.resume();
+  },
+
   humppa_audio_run__deps: ['$humppaAudio'],
   humppa_audio_run: function(on) {
     var audio = Module.humppaAudio;
