@@ -275,7 +275,13 @@ def check_timeline_seek(driver, base, native):
         now = int(timeline.get_attribute('aria-valuenow'))
         if not seek <= now <= seek + 24 * 10:
             fail('after the seek to tick %d the slider says %d' % (seek, now))
-    print('timeline: drags seeked; the trace after each is the runner\'s')
+    # Restart: the show from its start, the runner's from its first line.
+    click_control(driver, 'restart')
+    if wait_for(driver, 'return humppa.trace.includes("seek 0") && humppa.tick() > 48', 30, 'the restart goes on'):
+        seek, after = trace_after_seek(driver.execute_script('return humppa.trace'))
+        if seek != 0 or after != native[:len(after)]:
+            fail('after the restart the page\'s trace is not the runner\'s from its start')
+    print('timeline: drags seeked, the restart began again; the trace after each is the runner\'s')
 
 
 def check_sound_controls(driver, base):

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/machine.h"
@@ -217,6 +218,9 @@ void WebBackend::Resume(const Handover& h) {
     nextTickMs_ = now + tickPeriodMs_;
   }
   Present();
+  char line[32];
+  std::snprintf(line, sizeof line, "seek %d", h.ticks);
+  PublishLine(line);
 }
 
 void WebBackend::Idle() {
