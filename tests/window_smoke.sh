@@ -35,7 +35,13 @@ grep -qx "humppa $version" "$work/version.txt" || fail "--version does not say h
 grep -q "libxmp [0-9]" "$work/version.txt" && grep -q "SDL [0-9]" "$work/version.txt" ||
   fail "--version does not name the libraries: $(cat "$work/version.txt")"
 
+# A data folder with a FIFO for a picture: refused before the show, never waited on.
+mkdir "$work/fifodata"
+for file in "$build"/data/*; do ln -s "$file" "$work/fifodata/"; done
+rm "$work/fifodata/RIIHI.PCX" && mkfifo "$work/fifodata/RIIHI.PCX"
+
 # Bad command lines: one line on standard error and the status (any: non-zero), no window.
+# Standard input is not a terminal here, so --terminal is refused too.
 while read -r want args; do
   # shellcheck disable=SC2086
   DISPLAY= "$humppa" $args >"$work/out-bad.txt" 2>"$work/err-bad.txt"
@@ -50,9 +56,15 @@ done <<EOF
 2 --fullscreen=yes
 2 stray
 2 --terminal --trace $work/trace.txt
-any --data $work/nothing
+2 --terminal
+2 --data $work/nothing
+2 --data $work/fifodata
 any --trace $work/nothing/trace.txt
 EOF
+# A window that cannot open: the trace this run made is not left behind, empty.
+SDL_VIDEODRIVER=nosuchdriver "$humppa" --trace "$work/notrace.txt" >/dev/null 2>"$work/err-nowindow.txt" &&
+  fail "a window that cannot open ended with status 0"
+[ -e "$work/notrace.txt" ] && fail "a program that opened no window left its trace file"
 
 # ---- under Xvfb ----
 exec 3>"$work/display"
@@ -160,15 +172,19 @@ show=""
 [ $status -ne 0 ] || fail "--trace /dev/full ended with status 0"
 [ "$(wc -l <"$work/err5.txt")" -eq 1 ] || fail "--trace /dev/full: not one line on standard error"
 
-# The X server going away ends the program.
-"$humppa" >"$work/out6.txt" 2>"$work/err6.txt" &
+# The X server going away ends the program, and its trace still ends with its status.
+"$humppa" --trace trace6.txt >"$work/out6.txt" 2>"$work/err6.txt" &
 show=$!
-sleep 1
+wait_for "^present" trace6.txt 20 || fail "the show did not start before the X server was to go"
 kill $xvfb
 wait $xvfb 2>/dev/null
 xvfb=""
 for _ in $(seq 50); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
 kill -0 $show 2>/dev/null && fail "the program outlived the X server"
+wait $show
+status=$?
 show=""
+[ $status -ne 0 ] || fail "the X server gone, the program ended with status 0"
+[ "$(tail -n1 trace6.txt)" = "exit $status" ] || fail "the X server gone, the trace ends with '$(tail -n1 trace6.txt)', not 'exit $status'"
 
-echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0, closed and blocked standard output, trace, X server gone: all as expected"
+echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0, closed and blocked standard output, trace, X server gone (trace ended): all as expected"
