@@ -244,6 +244,32 @@ def check_pause(driver, base, native):
     print('pause: held at tick %d; the run after the pauses is the runner\'s' % held)
 
 
+def check_pause_real_time(driver, base):
+    """In real time a pause holds the tick with the music (the audio context closed while
+    paused, a new one after) and the show goes on from the same tick."""
+    driver.get(base + 'index.html')
+    if not wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads'):
+        return
+    driver.find_element(By.ID, 'start').click()
+    if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the real-time show reaches tick 30'):
+        return
+    click_control(driver, 'play')
+    time.sleep(0.5)
+    held = driver.execute_script('return humppa.tick()')
+    time.sleep(1.5)
+    if driver.execute_script('return humppa.tick()') != held:
+        fail('paused in real time, the tick went on from %d' % held)
+    if driver.execute_script('return humppa.sound') and \
+            driver.execute_script('return Module.humppaAudio.context.state') != 'closed':
+        fail('paused in real time, the audio context is still open')
+    click_control(driver, 'play')
+    if wait_for(driver, 'return humppa.tick() > %d' % (held + 24), 10, 'the real-time show goes on after a pause'):
+        if driver.execute_script('return humppa.sound') and \
+                driver.execute_script('return Module.humppaAudio.context.state') != 'running':
+            fail('after the pause the sound does not play')
+    print('pause in real time: held at tick %d, then on' % held)
+
+
 def check_timeline_seek(driver, base, native):
     """A drag along the timeline seeks where it is released; a click seeks back; the slider
     says where the show is."""
@@ -403,6 +429,7 @@ def main():
             check_real_time(driver, base)
             check_start_at(driver, base, native)
             check_pause(driver, base, native)
+            check_pause_real_time(driver, base)
             check_timeline_seek(driver, base, native)
             check_sound_controls(driver, base)
             check_tap_is_a_key(driver, base)
