@@ -212,8 +212,13 @@ def click_control(driver, name):
     driver.find_element(By.ID, name).click()
 
 
+def control(driver, key):
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL).perform()
+
+
 def check_pause(driver, base, native):
-    """A pause holds the tick and the picture; the whole run is still the runner's."""
+    """A pause holds the tick and the picture and leaves the run the runner's; a step is one
+    tick on."""
     driver.get(base + 'index.html?clock=virtual&speed=4')
     if not wait_for(driver, 'return humppa.tick() >= 60', 30, 'the show reaches tick 60'):
         return
@@ -229,19 +234,28 @@ def check_pause(driver, base, native):
     click_control(driver, 'play')
     if not wait_for(driver, 'return humppa.tick() > %d' % held[0], 10, 'the show goes on after the pause'):
         return
-    # The page's own key (/) pauses too.
-    ActionChains(driver).send_keys('/').perform()
+    # The player's keys, the window's: Ctrl+P pauses, Ctrl+. steps a tick on (a seek).
+    control(driver, 'p')
     time.sleep(0.3)
     held = driver.execute_script('return humppa.tick()')
     time.sleep(0.8)
     if driver.execute_script('return humppa.tick()') != held:
-        fail('the / key did not pause the show')
-    ActionChains(driver).send_keys('/').perform()
+        fail('Ctrl+P did not pause the show')
+    control(driver, '.')
+    if wait_for(driver, 'return humppa.tick() === %d' % (held + 1), 10, 'Ctrl+. steps one tick on from %d' % held):
+        time.sleep(0.5)
+        if driver.execute_script('return humppa.tick()') != held + 1:
+            fail('after a step the show did not stay paused')
+    control(driver, 'p')
     wait_for(driver, 'return humppa.exit !== null', 120, 'the show ends after its pauses')
     page = driver.execute_script('return humppa.trace')
-    if page != native:
-        fail('after two pauses the page\'s trace is not the runner\'s (%d lines, the runner %d)' % (len(page), len(native)))
-    print('pause: held at tick %d; the run after the pauses is the runner\'s' % held)
+    seek, after = trace_after_seek(page)
+    before = page[:page.index('seek %d' % seek)] if seek is not None else page
+    if seek != held + 1 or before != native[:len(before)]:
+        fail('up to the step the page\'s trace is not the runner\'s (the step seeked to %r)' % seek)
+    else:
+        same_as_runner_from(native, seek, after, 'the step')
+    print('pause: held at tick %d, stepped one on; the run is the runner\'s' % held)
 
 
 def check_pause_real_time(driver, base):
