@@ -241,6 +241,11 @@ def check_pause(driver, base, native):
     time.sleep(0.8)
     if driver.execute_script('return humppa.tick()') != held:
         fail('Ctrl+P did not pause the show')
+    # The link to this moment names it.
+    click_control(driver, 'link')
+    link = driver.execute_script('return humppa.link') or ''
+    if not link.endswith('t=%.2f' % (held / 24)) or 'clock=virtual' not in link:
+        fail('paused at tick %d the link to this moment is %r' % (held, link))
     control(driver, '.')
     if wait_for(driver, 'return humppa.tick() === %d' % (held + 1), 10, 'Ctrl+. steps one tick on from %d' % held):
         time.sleep(0.5)
