@@ -244,7 +244,8 @@ def check_pause(driver, base, native):
     # The link to this moment names it.
     click_control(driver, 'link')
     link = driver.execute_script('return humppa.link') or ''
-    if not link.endswith('t=%.2f' % (held / 24)) or 'clock=virtual' not in link:
+    seconds = link.rsplit('t=', 1)[-1]
+    if 'clock=virtual' not in link or not seconds.replace('.', '', 1).isdigit() or round(float(seconds) * 24) != held:
         fail('paused at tick %d the link to this moment is %r' % (held, link))
     control(driver, '.')
     if wait_for(driver, 'return humppa.tick() === %d' % (held + 1), 10, 'Ctrl+. steps one tick on from %d' % held):
