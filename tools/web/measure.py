@@ -117,14 +117,16 @@ def main():
                   '%.1f s CPU over %.1f s)' % (sound, 100 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0,
                                               wall1 - wall0))
 
-            # Paused by the control bar: the show waits, nothing is drawn.
+            # Paused by the control bar: the show waits, nothing is drawn, the audio context is
+            # closed (the browser lets its audio output go a few seconds later).
             driver.find_element(By.ID, 'play').click()
-            time.sleep(2)
+            time.sleep(6)
             cpu0, wall0 = cpu_seconds(profile), time.time()
             time.sleep(10)
             cpu1, wall1 = cpu_seconds(profile), time.time()
-            print('CPU while the page is paused: %.1f%% of one core (%.2f s CPU over %.1f s)' % (
-                100 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0, wall1 - wall0))
+            print('CPU while the page is paused: %.1f%% of one core (%.2f s CPU over %.1f s; audio context %s)' % (
+                100 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0, wall1 - wall0,
+                driver.execute_script('return Module.humppaAudio && Module.humppaAudio.context.state')))
 
             # Seeks on the simulated clock in real time, as the control bar asks them: from the
             # ask to the hand-over (the replay, plus the wait for the show's next wait).
