@@ -2,12 +2,12 @@
 // --terminal, in the terminal.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/data_folder.h"
 #include "show/show.h"
 #include "app/timeline.h"
 #include "platform/console.h"
@@ -146,27 +146,6 @@ Settings Parse(int argc, char** argv) {
   return settings;
 }
 
-bool HoldsData(const std::string& folder) {
-  for (const char* file : {"humppa.xm", "PASKA.PCX"})
-    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
-  return true;
-}
-
-// Enters the folder the show reads its files from: the one given, else the working directory
-// when it holds the data, else the build's data folder. With none of them the show starts
-// where it is and says which file it misses.
-void EnterDataFolder(const std::string& given) {
-  if (!given.empty()) {
-    if (chdir(given.c_str()) != 0)
-      Fail("cannot use the data folder " + given + ": " + std::strerror(errno), 1);
-    return;
-  }
-  if (HoldsData(".")) return;
-#ifdef HUMPPA_BUILD_DATA
-  if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) return;
-#endif
-}
-
 // Output files are named relative to where the program was started, not to the data folder.
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
@@ -191,7 +170,13 @@ int main(int argc, char** argv) {
   WindowOptions window;
   window.fullscreen = settings.fullscreen;
   window.tracePath = Absolute(settings.trace);
-  EnterDataFolder(settings.data);
+  // The terminal program reads keys from standard input and draws on standard output; with
+  // either elsewhere it would play unseen, or never end.
+  if (settings.terminal && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
+    Fail(std::string("--terminal needs a terminal on standard input and output; ") +
+             (isatty(STDIN_FILENO) ? "standard output" : "standard input") + " is not one",
+         2);
+  EnterDataFolder(settings.data, "humppa");
   UseTimeline(settings.reel);
   LiveBackend* live;
   if (settings.terminal) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/data_folder.h"
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -21,7 +22,8 @@ const char kUsage[] =
     "usage: humppa-run [options]\n"
     "Plays the show on a simulated machine: no window, no sound device, no real clock.\n"
     "  --reel              play the extra reel (the 3D engine's objects) instead of the show\n"
-    "  --data DIR          the folder the show runs in (default: the working directory)\n"
+    "  --data DIR          the folder the show runs in (default: the working directory when\n"
+    "                      it holds the data, else the data folder the build made)\n"
     "  --keys TICK:KEY,... keys pressed when the tick count reaches TICK; KEY is esc, space,\n"
     "                      enter, a letter or digit, f1..f12, up, down, left or right\n"
     "  --frame-cost MS     simulated milliseconds each frame copy costs (a slow machine);\n"
@@ -44,8 +46,9 @@ const char kUsage[] =
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
     "the end how long the show was and how much faster than real time it was recorded.\n"
     "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
-    "Exit status: the show's (0, or 1 for its own stops); 2 bad options or an output that\n"
-    "cannot be made; 3 a show that does not end; 4 an output that failed during the run;\n"
+    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data, or an\n"
+    "output that cannot be made (two outputs naming one file among them); 3 a show that does\n"
+    "not end; 4 an output that failed during the run, or a --png tick never reached;\n"
     "130 a recording ended by Ctrl-C (or SIGTERM).\n";
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -171,6 +174,8 @@ int main(int argc, char** argv) {
       int tick;
       std::string file;
       if (!SplitTick(value(), tick, file)) Fail("bad --png entry, expected TICK:FILE");
+      // The screen is taken as a tick comes; the first is tick 1.
+      if (tick == 0) Fail("bad --png tick 0, the first tick is 1");
       options.pngs.emplace(tick, file);
     } else if (arg == "--wav") {
       options.wavPath = value();
@@ -216,7 +221,8 @@ int main(int argc, char** argv) {
       }
     };
   }
+  // The data before the outputs: a run refused for its data leaves no file behind.
+  EnterDataFolder(data, "humppa-run");
   if (!backend.Configure(options)) return 2;
-  if (!data.empty() && chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
   ExitProgram(reel ? reel::main() : show::main());
 }

@@ -1,6 +1,11 @@
 // The picture record: its constructors from rectangles, its destructor and the counters.
 #include "bitmap/bitmap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +30,22 @@ void (*PictureMissing)(const char* tiedosto) = nullptr;
   if (PictureMissing) PictureMissing(tiedosto);
   std::fprintf(stderr, "bitmap: cannot open the picture file %s\n", tiedosto);
   std::exit(1);
+}
+
+std::FILE* OpenPictureFile(const char* tiedosto) {
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; it is refused below.
+  const int fd = open(tiedosto, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
 }
 
 std::uint8_t* NewPixels(std::int64_t n) {

@@ -102,7 +102,7 @@ int Word(ByteReader& in) {
 
 Bitmap::Bitmap(const char* tiedosto, int filetype) {
   bufs = nullptr;
-  std::FILE* f = std::fopen(tiedosto, "rb");
+  std::FILE* f = OpenPictureFile(tiedosto);
   if (!f) FileMissing(tiedosto);
   auto in = std::make_unique<ByteReader>(f);
   if (filetype == 0) in->Seek(8);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "bitmap/bitmap.h"
 #include "driver/fatal.h"
 #include "platform/vga.h"
 
@@ -22,7 +23,7 @@ void SmallPuskuri() {
 }
 
 void Paletti(const char* tiedosto) {
-  std::FILE* f = std::fopen(tiedosto, "rb");
+  std::FILE* f = OpenPictureFile(tiedosto);
   if (!f) StopMissingFile(tiedosto);
   // A file shorter than a palette reads from its start; bytes past its end count as 255,
   // as in the picture reader.

@@ -1,5 +1,7 @@
 // Drawing transformed objects: projection, the three rejections (facing, behind the eye,
 // outside the window), the shading of corners and faces, and the hand-over to the fillers.
+#include <algorithm>
+
 #include "engine3d/arith.h"
 #include "engine3d/engine3d.h"
 
@@ -178,10 +180,19 @@ void Object::Ruudulle(std::uint8_t* pusk, std::int32_t* zbuff, int origx, int or
                       int Xb1, int Yb1, int Xb2, int Yb2) {
   std::int32_t s = scale >> 7;
   if (s == 0) s = 1;
+  // The window is cut to the target, so that no filler ever reaches outside the frame and
+  // depth buffers whatever window a caller passes; a window that is reversed, or lies wholly
+  // outside, is left empty and nothing is drawn. The cut window is the one the rejections use
+  // too: drawing through a window partly outside is drawing through its part inside.
+  Xb1 = std::max(Xb1, 0);
+  Yb1 = std::max(Yb1, 0);
+  Xb2 = std::min(Xb2, kTargetWidth - 1);
+  Yb2 = std::min(Yb2, kTargetHeight - 1);
   LEFTX = Xb1;
   RIGHTX = Xb2;
   UPY = Yb1;
   DOWNY = Yb2;
+  if (Xb1 > Xb2 || Yb1 > Yb2) return;
   // Each point is projected and shaded once, however many triangles share it.
   PointView v;
   ViewPoints(*this, s, origx, origy, Xb1, Yb1, Xb2, Yb2, &v);

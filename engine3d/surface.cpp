@@ -128,10 +128,11 @@ void Object::FixTexture(const Bitmap* kuva, int rx, int ry, int rz) {
   pic = kuva;
   const int sx = x[0], sy = y[0], sz = z[0];
   // The remainder takes the dividend's sign: -1024 and above give 0..1023; an angle below
-  // that stays negative and the table reduces it.
-  x[0] = (rx + 1024) % 1024;
-  y[0] = (ry + 1024) % 1024;
-  z[0] = (rz + 1024) % 1024;
+  // that stays negative and the table reduces it. The sum wraps as 32 bits do, so an angle
+  // near 2^31 turns negative there too.
+  x[0] = Add(rx, 1024) % 1024;
+  y[0] = Add(ry, 1024) % 1024;
+  z[0] = Add(rz, 1024) % 1024;
   CalcMatrix(camera);
   CalcPoints(0);
   // The ranges start from 0, so they always include it: points all to the right of the axis

@@ -77,16 +77,26 @@ void _3DInit() {
   MakeCamera();
 }
 
+namespace {
+
+// (a + b + 1024) & 1023 in 32 bits that wrap: the angle of one turn of the camera.
+int CameraAngle(int a, int b) {
+  return static_cast<int>((static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) + 1024u) &
+                          1023u);
+}
+
+}  // namespace
+
 void TurnCamera(int tx, int ty, int tz) {
-  cx = (cx + tx + 1024) & 1023;
-  cy = (cy + ty + 1024) & 1023;
-  cz = (cz + tz + 1024) & 1023;
+  cx = CameraAngle(cx, tx);
+  cy = CameraAngle(cy, ty);
+  cz = CameraAngle(cz, tz);
 }
 
 void TurnCameraAbs(int tx, int ty, int tz) {
-  cx = (tx + 1024) & 1023;
-  cy = (ty + 1024) & 1023;
-  cz = (tz + 1024) & 1023;
+  cx = CameraAngle(tx, 0);
+  cy = CameraAngle(ty, 0);
+  cz = CameraAngle(tz, 0);
 }
 
 void PlaceCamera(std::int32_t px, std::int32_t py, std::int32_t pz) {

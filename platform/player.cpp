@@ -1,9 +1,69 @@
 // libxmp behind the sound kit.
 #include "platform/player.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xmp.h>
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// No module is anywhere near this; a file past it (a huge sparse file) is not read at all.
+constexpr long long kLargestModule = 64ll << 20;
+
+// What a file that is not a plain file is, for the line that says why it is not played.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+// The whole file into `bytes`; false with the reason in `why`. Opened without blocking and
+// checked to be a plain file first, so that a FIFO or a device never holds up the show.
+bool ReadModuleFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = std::string(KindOf(st.st_mode)) + ", not a regular file";
+    ok = false;
+  } else if (st.st_size > kLargestModule) {
+    why = std::to_string(st.st_size) + " bytes, more than a module can be";
+    ok = false;
+  } else {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (ok && got < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+      if (n > 0) {
+        got += static_cast<std::size_t>(n);
+      } else if (n == 0) {
+        bytes.resize(got);  // it shrank while read: what was there is the module
+        break;
+      } else if (errno != EINTR) {
+        why = std::strerror(errno);
+        ok = false;
+      }
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
 
 MusicPlayer::MusicPlayer() : context_(xmp_create_context()) {}
 
@@ -13,9 +73,24 @@ MusicPlayer::~MusicPlayer() {
   xmp_free_context(static_cast<xmp_context>(context_));
 }
 
-bool MusicPlayer::Load(const std::string& path) {
-  if (!context_) return false;
-  loaded_ = xmp_load_module(static_cast<xmp_context>(context_), path.c_str()) == 0;
+bool MusicPlayer::Load(const std::string& path, std::string* why) {
+  std::string reason;
+  std::vector<unsigned char> bytes;
+  if (!context_) {
+    reason = "the module player could not start";
+  } else if (ReadModuleFile(path, bytes, reason)) {
+    if (bytes.empty()) {
+      reason = "the file is empty";
+    } else {
+      const int status = xmp_load_module_from_memory(static_cast<xmp_context>(context_), bytes.data(),
+                                                     static_cast<long>(bytes.size()));
+      loaded_ = status == 0;
+      if (status == -XMP_ERROR_FORMAT) reason = "not a module format the player knows";
+      else if (status == -XMP_ERROR_SYSTEM) reason = std::strerror(errno);
+      else if (status < 0) reason = "the module is damaged";
+    }
+  }
+  if (why) *why = reason;
   return loaded_;
 }
 

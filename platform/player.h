@@ -10,8 +10,9 @@ public:
   MusicPlayer(const MusicPlayer&) = delete;
   MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-  // Loads a module; false (and silence from then on) when it cannot be read.
-  bool Load(const std::string& path);
+  // Loads a module; false (and silence from then on) when it cannot be read, with the reason
+  // in `why`. Only a regular file is read, so a FIFO or a device never blocks.
+  bool Load(const std::string& path, std::string* why = nullptr);
   // Starts playing from the first position at `rate` frames a second, looping at the end.
   void Start(int rate);
   // Fills `frames` stereo frames; silence when nothing plays.

@@ -2,6 +2,9 @@
 // the tick from the sound output's clock.
 #include "platform/sound.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/trace.h"
@@ -23,7 +26,10 @@ void MIDASstartBackgroundPlay(int) {
 MIDASmodule MIDASloadModule(const char* fileName) {
   Trace("sound MIDASloadModule %d", TraceTick());
   auto* module = new MIDASmodule_;
-  if (!module->player.Load(fileName)) {
+  std::string why;
+  if (!module->player.Load(fileName, &why)) {
+    // The show plays on, on its clock, in silence: a word that it is meant so.
+    std::fprintf(stderr, "the music %s cannot be loaded (%s): the show plays without it\n", fileName, why.c_str());
     delete module;
     return nullptr;
   }

@@ -2,9 +2,10 @@
 # Every data file damaged five ways (missing, empty, cut at half, a header that lies about the
 # size, random bytes of the same size; seeded, the same every time), each case a whole run of
 # the headless runner in a folder of its own. Each must either play on (status 0, nothing on
-# standard error) or stop with the show's own message and status 1: the missing-file message or
-# a size-check line naming the damaged file, or "Musti kusee!". A crash, a hang, a sanitizer
-# report or any other end fails. The cases run in parallel.
+# standard error; a module that cannot be played: the one line that says so) or stop with the
+# show's own message and status 1: the missing-file message or a size-check line naming the
+# damaged file, or "Musti kusee!". A crash, a hang, a sanitizer report or any other end fails.
+# The cases run in parallel.
 # Usage: damaged_data.sh BUILD_DIR [RUNNER [OPTION]]   (RUNNER: default BUILD_DIR/humppa-run;
 # OPTION, e.g. --reel, is passed to every run)
 set -u
@@ -67,7 +68,7 @@ EOF
 run_case() {  # CASE: runs it, writes CASE.result: "ok HOW" or "FAIL WHY"
   local case=$1 dir=$work/$1 name=${1%.*} status out
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    exec timeout 120 "$runner" $option >"$dir/out" 2>"$dir/err")
+    exec timeout 120 "$runner" --data . $option >"$dir/out" 2>"$dir/err")
   status=$?
   if grep -qE "Sanitizer|runtime error:" "$dir/err"; then
     out="FAIL sanitizer report: $(grep -m1 -E 'Sanitizer|runtime error:' "$dir/err")"
@@ -75,6 +76,8 @@ run_case() {  # CASE: runs it, writes CASE.result: "ok HOW" or "FAIL WHY"
     out="FAIL no end within 120 s"
   elif [ $status = 0 ] && [ ! -s "$dir/err" ]; then
     out="ok played on"
+  elif [ $status = 0 ] && [ "$(wc -l <"$dir/err")" = 1 ] && grep -qE "^the music $name cannot be loaded \(.+\): the show plays without it$" "$dir/err"; then
+    out="ok played on without music: $(sed 's/.*(\(.*\)).*/\1/' "$dir/err")"
   elif [ $status = 1 ] && [ ! -s "$dir/err" ] && grep -qF "Tiedostoa $name ei l" "$dir/out"; then
     out="ok missing-file message"
   elif [ $status = 1 ] && [ ! -s "$dir/err" ] && grep -qF "Musti kusee!" "$dir/out"; then

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -361,6 +362,61 @@ TEST_F(Engine3dRender, LitCubeInEveryStyleStaysInsideTheWindow) {
   }
 }
 
+// A window that reaches outside the 320 x 200 target is cut to it: drawing through it is
+// drawing through its part inside, and the cut window is the one left set. A window with no
+// part inside, or a reversed one, draws nothing. The cube is larger than the screen, so an
+// uncut window would have the fillers write past the frame and depth buffers.
+TEST_F(Engine3dRender, WindowsAreCutToTheTarget) {
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2;
+    bool draws;
+    int cx1, cy1, cx2, cy2;  // the window cut to the target, when it draws
+  };
+  const std::vector<Case> cases = {
+      {"partly outside on every side", -50, -50, 400, 300, true, 0, 0, 319, 199},
+      {"the right part outside", 200, 20, 5000, 180, true, 200, 20, 319, 180},
+      {"the lower part outside", 10, 150, 300, 250, true, 10, 150, 300, 199},
+      {"the left and upper parts outside", -30000, -7, 100, 60, true, 0, 0, 100, 60},
+      {"huge", INT_MIN, INT_MIN, INT_MAX, INT_MAX, true, 0, 0, 319, 199},
+      {"columns 330..400", 330, 0, 400, 199, false, 0, 0, 0, 0},
+      {"rows 200..300", 0, 200, 319, 300, false, 0, 0, 0, 0},
+      {"wholly left", -100, 0, -1, 199, false, 0, 0, 0, 0},
+      {"wholly above", 0, -100, 319, -1, false, 0, 0, 0, 0},
+      {"reversed columns", 250, 0, 50, 199, false, 0, 0, 0, 0},
+      {"reversed rows", 0, 150, 319, 20, false, 0, 0, 0, 0},
+      {"reversed and huge", INT_MAX, INT_MAX, INT_MIN, INT_MIN, false, 0, 0, 0, 0},
+  };
+  Scene sc;
+  for (int style = 0; style < 6; ++style) {
+    auto cube = sc.Cube(style);
+    *cube->center = Vector{0, 0, -28000};  // wider and taller than the screen
+    Object* list[] = {cube.get()};
+    for (bool depth : {false, true}) {
+      for (const Case& c : cases) {
+        Canvas got;
+        DrawFrame(list, 1, got.pix(), depth ? got.z() : nullptr, nullptr, 160, 100, kCubeScale,
+                  c.x1, c.y1, c.x2, c.y2);
+        ASSERT_TRUE(got.GuardsIntact()) << c.name << ", style " << style << ", depth " << depth;
+        if (!c.draws) {
+          EXPECT_TRUE(got.Changed().empty()) << c.name << ", style " << style;
+          EXPECT_EQ(got.depth, Canvas().depth) << c.name << ", style " << style;
+          continue;
+        }
+        EXPECT_EQ(std::vector<int>({LEFTX, UPY, RIGHTX, DOWNY}),
+                  std::vector<int>({c.cx1, c.cy1, c.cx2, c.cy2}))
+            << c.name << ": the cut window is left set";
+        Canvas want;
+        DrawFrame(list, 1, want.pix(), depth ? want.z() : nullptr, nullptr, 160, 100, kCubeScale,
+                  c.cx1, c.cy1, c.cx2, c.cy2);
+        EXPECT_FALSE(want.Changed().empty()) << c.name << ", style " << style << " draws";
+        EXPECT_TRUE(got.store == want.store) << c.name << ", style " << style << ", depth " << depth;
+        EXPECT_TRUE(got.depth == want.depth) << c.name << ", style " << style << ", depth " << depth;
+      }
+    }
+  }
+}
+
 TEST_F(Engine3dRender, LitCubeShowsThreeFacesInDifferentShades) {
   Scene sc;
   for (int style : {1, 3, 4}) {
@@ -473,8 +529,17 @@ TEST_F(Engine3dRender, RandomObjectsStayInBounds) {
       PlaceCamera(r.In(-3000, 3000), r.In(-3000, 3000), 0);
     }
     MakeCamera();
-    const int x1 = r.In(0, wild ? 319 : 100), x2 = r.In(x1, 319), y1 = r.In(0, wild ? 199 : 60),
-              y2 = r.In(y1, 199);
+    int x1 = r.In(0, wild ? 319 : 100), x2 = r.In(x1, 319), y1 = r.In(0, wild ? 199 : 60),
+        y2 = r.In(y1, 199);
+    // Every fourth round (a sensible scene, which draws) the window may reach outside the
+    // frame or be reversed: the engine cuts it to the frame, and nothing is written outside
+    // the cut window.
+    if (round % 4 == 2) {
+      x1 = r.In(-500, 300);
+      x2 = r.In(x1 - 20, 800);
+      y1 = r.In(-300, 180);
+      y2 = r.In(y1 - 20, 500);
+    }
     Canvas cv;
     Object* list[] = {&o};
     const int scale = wild ? static_cast<int>(r.Next() >> r.In(0, 31)) : r.In(16384, 65536);

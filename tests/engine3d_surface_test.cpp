@@ -151,6 +151,37 @@ TEST_F(Engine3dSurface, FixTextureKeepsEveryCornerInsideThePicture) {
   }
 }
 
+// The mapping's angle is (r + 1024) % 1024 in 32 bits that wrap: an angle near 2^31 maps as
+// the angle it wraps to does, without a signed overflow (the sanitized build checks that).
+TEST_F(Engine3dSurface, FixTextureAnglesWrapAs32Bits) {
+  struct Case {
+    const char* name;
+    int near, same;  // an angle near 2^31 and an ordinary one it wraps to
+  };
+  const std::vector<Case> cases = {
+      {"the largest angle", INT_MAX, -1025},
+      {"the smallest angle", INT_MIN, 0},
+      {"1023 below the largest", INT_MAX - 1023, 0},
+      {"1000 above the smallest", INT_MIN + 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    Texture tex(64, 32);
+    std::vector<int> corners[2];
+    for (int k = 0; k < 2; ++k) {
+      const int a = k == 0 ? c.near : c.same;
+      Object o(0, 0, 0);
+      AddCube(&o, 30000);
+      o.ChooseFillTexture(&tex.bmp, a, a, a);
+      for (int n = 0; n < o.lastpoly; ++n)
+        for (int i = 0; i < 3; ++i) {
+          corners[k].push_back(o.polys[n]->tx[i]);
+          corners[k].push_back(o.polys[n]->ty[i]);
+        }
+    }
+    EXPECT_EQ(corners[0], corners[1]) << c.name;
+  }
+}
+
 TEST_F(Engine3dSurface, CountPreenv) {
   std::vector<std::uint8_t> pal(768, 0), antialia(32768);
   for (int q = 0; q < 32768; ++q) antialia[q] = static_cast<std::uint8_t>(q * 7 + (q >> 9));

@@ -179,6 +179,9 @@ TEST_F(Engine3dTransform, CameraTurns) {
       {"absolute past a turn", true, 1030, 0, 0, 6, 0, 0},
       {"absolute negative", true, -1, -1024, 5, 1023, 0, 5},
       {"relative adds", false, 1000, 24, 1030, 1000, 24, 6},
+      // The sums wrap as 32 bits do (2^31 is a multiple of 1024), with no signed overflow.
+      {"relative near 2^31", false, INT_MAX, INT_MIN + 5, INT_MAX - 1100, 1023, 5, 947},
+      {"absolute near 2^31", true, INT_MAX, INT_MAX - 1023, INT_MIN, 1023, 0, 0},
   };
   for (const Case& c : cases) {
     TurnCameraAbs(0, 0, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "bitmap/bitmap.h"
 #include "pcx_fixture.h"
@@ -112,10 +113,26 @@ TEST(PcxReader, CountsItsPixels) {
 #define EXPECT_STOP(statement, code, pattern) \
   EXPECT_EXIT({ dup2(2, 1); statement; }, ::testing::ExitedWithCode(code), pattern)
 
+// A special file is refused at once, as a missing one: a FIFO would block the open until a
+// writer came, a device might never end.
 TEST(PcxReaderDeathTest, MissingFileStopsWithTheShowsMessage) {
-  fixture::Folder dir;
-  EXPECT_STOP(Bitmap("EIOLE.PCX", 0), 1,
-              "^Virhe tiedoston avauksessa: Tiedostoa EIOLE\\.PCX ei löydy!\n$");
+  struct Case {
+    const char* name;
+    const char* make;  // shell words that put EIOLE.PCX in place, or null
+  };
+  const Case cases[] = {
+      {"missing", nullptr},
+      {"a FIFO", "mkfifo EIOLE.PCX"},
+      {"a folder", "mkdir EIOLE.PCX"},
+      {"a device", "ln -s /dev/zero EIOLE.PCX"},
+  };
+  for (const Case& c : cases) {
+    fixture::Folder dir;
+    if (c.make) {
+      ASSERT_EQ(std::system(c.make), 0) << c.name;
+    }
+    EXPECT_STOP(Bitmap("EIOLE.PCX", 0), 1, "^Virhe tiedoston avauksessa: Tiedostoa EIOLE\\.PCX ei löydy!\n$") << c.name;
+  }
 }
 
 TEST(PcxReaderDeathTest, AbsurdSizesStopAsOutOfMemory) {

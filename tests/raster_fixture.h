@@ -14,21 +14,24 @@
 using Pixel = std::pair<int, int>;  // (x, y)
 using PixelSet = std::set<Pixel>;
 
-// A 320 x 200 byte target with guard bytes before and after, and a depth buffer beside it.
+// A 320 x 200 byte target with guard bytes before and after, and a depth buffer beside it
+// with guard entries of its own.
 struct Canvas {
   static constexpr int kW = 320, kH = 200, kGuard = 4096;
   static constexpr std::uint8_t kGuardByte = 0xEE;
+  static constexpr std::int32_t kGuardDepth = 0x5EEDBEEF;
   std::vector<std::uint8_t> store;
   std::vector<std::int32_t> depth;
 
   explicit Canvas(std::uint8_t fill = 0, std::int32_t zfill = INT32_MIN)
-      : store(kW * kH + 2 * kGuard, kGuardByte), depth(kW * kH, zfill) {
+      : store(kW * kH + 2 * kGuard, kGuardByte), depth(kW * kH + 2 * kGuard, kGuardDepth) {
     std::fill(pix(), pix() + kW * kH, fill);
+    std::fill(z(), z() + kW * kH, zfill);
   }
   std::uint8_t* pix() { return store.data() + kGuard; }
-  std::int32_t* z() { return depth.data(); }
+  std::int32_t* z() { return depth.data() + kGuard; }
   std::uint8_t at(int x, int y) const { return store[kGuard + x + y * kW]; }
-  std::int32_t zat(int x, int y) const { return depth[x + y * kW]; }
+  std::int32_t zat(int x, int y) const { return depth[kGuard + x + y * kW]; }
   // Every pixel that no longer holds the fill value.
   PixelSet Changed(std::uint8_t fill = 0) const {
     PixelSet s;
@@ -39,7 +42,9 @@ struct Canvas {
   }
   bool GuardsIntact() const {
     for (int i = 0; i < kGuard; ++i)
-      if (store[i] != kGuardByte || store[store.size() - 1 - i] != kGuardByte) return false;
+      if (store[i] != kGuardByte || store[store.size() - 1 - i] != kGuardByte ||
+          depth[i] != kGuardDepth || depth[depth.size() - 1 - i] != kGuardDepth)
+        return false;
     return true;
   }
 };

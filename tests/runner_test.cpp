@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -48,7 +49,7 @@ const std::string kRunner = HUMPPA_RUNNER;
 
 TEST(Runner, RejectsBadOptionsWithOneLine) {
   const char* cases[] = {"--bogus", "--keys 10:nosuchkey", "--keys x:esc", "--frame-cost -3", "--png 12",
-                         "--data /no/such/folder", "--trace"};
+                         "--png 0:a.png", "--data /no/such/folder", "--trace"};
   for (const char* args : cases) {
     const CommandResult run = RunCommand(kRunner + " " + args);
     EXPECT_EQ(run.status, 2) << args;
@@ -151,23 +152,52 @@ TEST(Runner, RecordsAVideoWithSound) {
 
 namespace {
 
-// A module that cannot be read plays no sound; the tick still comes and the show runs on.
-TEST(Runner, UnreadableModulePlaysSilenceOnTime) {
-  const std::string dir = ::testing::TempDir() + "bad_module/";
-  ASSERT_EQ(RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + std::string(HUMPPA_DATA_DIR) +
-                       "/*.PCX '" + dir + "'").status,
-            0);
-  std::ofstream(dir + "humppa.xm", std::ios::binary) << "Extended Module: this is not one";
-  const std::string trace = dir + "trace.txt";
-  const CommandResult run = RunCommand(kRunner + " --data '" + dir + "' --keys 300:esc --trace '" + trace + "'");
-  EXPECT_EQ(run.status, 0) << run.out;
-  const auto lines = TraceLines(trace);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "exit 0");
-  int lastWait = 0;
-  for (const auto& line : lines)
-    if (line.rfind("wait ", 0) == 0) lastWait = std::stoi(line.substr(5));
-  EXPECT_GE(lastWait, 290) << "the first scene ran to the key";
+// A module that cannot be played leaves the show silent, on its clock: the trace is the one
+// of the show with its music, sound calls included, the sound file as long and all zeros, and
+// standard error says once why the music is missing.
+TEST(Runner, UnplayableModulePlaysSilenceOnTime) {
+  struct Case {
+    const char* name;
+    const char* make;  // shell words that put the module in place in the folder
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a damaged module", "printf 'Extended Module: this is not one' >humppa.xm", "(the module is damaged)"},
+      {"not a module", "printf 'a few words, no music' >humppa.xm", "(not a module format the player knows)"},
+      {"empty", "touch humppa.xm", "(the file is empty)"},
+      {"absent", "true", "(No such file or directory)"},
+      {"a folder", "mkdir humppa.xm", "(a folder, not a regular file)"},
+      {"a FIFO", "mkfifo humppa.xm", "(a FIFO, not a regular file)"},
+      {"a huge sparse file", "truncate -s 2G humppa.xm", "(2147483648 bytes, more than a module can be)"},
+  };
+  const std::string data = HUMPPA_DATA_DIR;
+  const std::string base = ::testing::TempDir() + "bad_module/";
+  ASSERT_EQ(RunCommand("rm -rf '" + base + "' && mkdir -p '" + base + "'").status, 0);
+  const std::string options =
+      " --keys 300:esc --trace '" + base + "trace.txt' --wav '" + base + "sound.wav' >/dev/null";
+  ASSERT_EQ(RunCommand(kRunner + " --data " + data + options).status, 0);
+  const auto withMusic = TraceLines(base + "trace.txt");
+  const std::size_t soundBytes = ReadFile(base + "sound.wav").size();
+  ASSERT_GT(soundBytes, 44u);
+  for (const Case& c : cases) {
+    const std::string dir = base + "data/";
+    const std::string make =
+        "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp " + data + "/*.PCX '" + dir + "' && cd '" + dir + "' && ";
+    ASSERT_EQ(RunCommand(make + c.make).status, 0) << c.name;
+    const CommandResult run =
+        RunCommand("(" + kRunner + " --data '" + dir + "'" + options + " 2>'" + base + "err.txt')");
+    EXPECT_EQ(run.status, 0) << c.name;
+    const std::string err = ReadFile(base + "err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << c.name << ": " << err;  // and the recording's figures
+    EXPECT_NE(err.find(std::string("the music humppa.xm cannot be loaded ") + c.why + ": the show plays without it\n"),
+              std::string::npos)
+        << c.name << ": " << err;
+    EXPECT_EQ(TraceLines(base + "trace.txt"), withMusic) << c.name;
+    const std::string sound = ReadFile(base + "sound.wav");
+    EXPECT_EQ(sound.size(), soundBytes) << c.name;
+    EXPECT_EQ(sound.find_first_not_of('\0', std::min<std::size_t>(44, sound.size())), std::string::npos)
+        << c.name << ": the sound is not silent";
+  }
 }
 
 // The text screen's echo reaches a pipe whole, the tunnel's 88 KB and the last message,

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,11 @@ Seen From(const Played& whole, int tick, std::int64_t at) {
 std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& want) {
   for (std::size_t i = 0; i < std::max(got.size(), want.size()); i++) {
     const std::string g = i < got.size() ? got[i] : "(end)", w = i < want.size() ? want[i] : "(end)";
-    if (g != w) return "line " + std::to_string(i) + ": \"" + g + "\" where an unbroken run has \"" + w + "\"";
+    if (g != w) {
+      std::ostringstream where;
+      where << "line " << i << ": \"" << g << "\" where an unbroken run has \"" << w << "\"";
+      return where.str();
+    }
   }
   return "";
 }

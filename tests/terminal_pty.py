@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 import fcntl
 import math
 
@@ -43,12 +44,17 @@ class Show:
         if colourterm:
             env["COLORTERM"] = colourterm
         err_r, err_w = os.pipe()
+        # Python's own Ctrl-C handler must not take a SIGINT meant for the program: the child
+        # starts with the default one (a signal caught by Python's handler in the child before
+        # it could be reset would be lost in the exec).
+        handler = signal.signal(signal.SIGINT, signal.SIG_DFL)
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.dup2(err_w, 2)
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
             os.chdir(DATA)
             os.execve(HUMPPA, [HUMPPA, "--terminal"], env)
+        signal.signal(signal.SIGINT, handler)
         os.close(err_w)
         self.err_fd = err_r
         self.err = b""
@@ -366,6 +372,43 @@ def main():
         fail("static", "a still picture took %d bytes, its redraw %d" % (still, redraw))
     else:
         print("ok static: a still picture takes %d bytes over 15 ticks, drawn again %d" % (still, redraw))
+
+    # Ctrl-C (as a signal) and SIGTERM at any moment of the start, the loading included: the
+    # program ends at once (before it takes the terminal, by the signal itself) and the
+    # terminal is given back.
+    moments = 0
+    for delay in (0.002, 0.01, 0.03, 0.06, 0.1, 0.2):
+        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            case = "signal %d after %g s" % (sig, delay)
+            show = Show(100, 30, "", emulate=False)
+            time.sleep(delay)
+            os.kill(show.pid, sig)
+            modes = show.finish(timeout=10)
+            if show.status not in (status, -sig):
+                fail(case, "status %s; it said %r" % (show.status, show.err.decode()))
+            elif show.status == status:
+                check_given_back(case, show, modes, before, status)
+            elif modes != before:
+                fail(case, "terminal modes changed: %s, were %s" % (modes, before))
+            else:
+                moments += 1
+    print("ok signals at the start: %d of 12 before the terminal was taken, the others given back" % moments)
+
+    # A terminal of any size: the picture uses what 320 x 200 pixels fill and says so, and the
+    # memory stays that of a small terminal (it took 2.3 GB at 10000 x 10000).
+    show = Show(65535, 65535, "hold=300", emulate=False)
+    show.wait_for("held at tick 300")
+    with open("/proc/%d/status" % show.pid) as status:
+        peak = int(next(line for line in status if line.startswith("VmHWM")).split()[1])
+    os.kill(show.pid, signal.SIGTERM)
+    check_given_back("huge", show, show.finish(), before, 143)
+    said = "the terminal has 65535 x 65535 characters; the picture uses 320 x 120 of them"
+    if said not in show.err.decode():
+        fail("huge", "it did not say %r: %r" % (said, show.err.decode()))
+    elif peak > 200 * 1024:
+        fail("huge", "%d kB resident at its peak" % peak)
+    else:
+        print("ok huge: 65535 x 65535 characters, %d kB at the peak" % peak)
 
     # A whole show, and the same with every cell of every picture written.
     sizes = {}

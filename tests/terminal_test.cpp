@@ -61,6 +61,9 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
       {"unknown sequences give nothing", {"\x1b[200~x\x1b[I"}, false, Words({"x"})},
       {"alt with a key gives the key", {"\x1bq"}, false, Words({"q"})},
       {"characters without a BIOS key", {"\xc3\xa4-\x07"}, false, {}},
+      {"an overlong sequence is dropped to its end", {"\x1b[" + std::string(100, '1'), std::string(1000, '2') + "~x"},
+       false, Words({"x"})},
+      {"an overlong sequence ends at an Esc", {"\x1b[" + std::string(100, '5'), "\x1b[A"}, false, Words({"up"})},
   };
   for (const KeyCase& c : cases) {
     TerminalInput input;
@@ -71,6 +74,20 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
     EXPECT_EQ(events.controls, c.controls) << c.name;
     EXPECT_FALSE(events.interrupt) << c.name;
   }
+}
+
+// Parameters without end (16 MB of them, in reads of a terminal's size) are not held.
+TEST(TerminalInput, HoldsNoMoreThanAKeysSequence) {
+  TerminalInput input;
+  TerminalEvents events;
+  input.Feed("\x1b[", events);
+  const std::string chunk(4096, '1');
+  for (int i = 0; i < 4096; i++) {
+    input.Feed(chunk, events);
+    ASSERT_FALSE(input.Waiting()) << "read " << i;
+  }
+  input.Feed("~b", events);
+  EXPECT_EQ(events.keys, Words({"b"}));
 }
 
 TEST(TerminalInput, CtrlCInterruptsCtrlLRedrawsCtrlZSuspends) {
@@ -178,6 +195,44 @@ TEST(TerminalPicture, FitsTheTerminal) {
     EXPECT_TRUE(same(picture.GraphicsBox(), c.graphics)) << name << ": " << show(picture.GraphicsBox());
     EXPECT_TRUE(same(picture.TextBox(25), c.text25)) << name << ": " << show(picture.TextBox(25));
     EXPECT_TRUE(same(picture.TextBox(50), c.text50)) << name << ": " << show(picture.TextBox(50));
+  }
+}
+
+// A terminal of any size: the picture keeps and draws only the part 320 x 200 pixels fill,
+// centred, and a whole picture's bytes stay what that part takes.
+TEST(TerminalPicture, UsesNoMoreThanThePictureNeeds) {
+  struct Case {
+    int columns, rows;
+    TerminalPicture::Box used, graphics;
+  };
+  const Case cases[] = {
+      {320, 120, {0, 0, 320, 120}, {0, 0, 320, 120}},
+      {1000, 1000, {340, 440, 320, 120}, {340, 440, 320, 120}},
+      {65535, 65535, {32607, 32707, 320, 120}, {32607, 32707, 320, 120}},
+      {65535, 40, {32607, 0, 320, 40}, {32713, 0, 107, 40}},
+      {100, 65535, {0, 32707, 100, 120}, {0, 32748, 99, 37}},
+  };
+  std::unique_ptr<Machine> m = std::make_unique<Machine>();
+  m->mode = MODE_13H;
+  for (int i = 0; i < 64000; i++) m->frame[i] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 768; i++) m->dac[i] = static_cast<std::uint8_t>(i % 64);
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    TerminalPicture picture;
+    picture.Resize(c.columns, c.rows, TerminalColours::kTrue);
+    const auto used = picture.Used(), box = picture.GraphicsBox();
+    EXPECT_EQ(picture.Columns(), c.columns) << name;
+    EXPECT_EQ(picture.Rows(), c.rows) << name;
+    EXPECT_TRUE(used.x == c.used.x && used.y == c.used.y && used.w == c.used.w && used.h == c.used.h)
+        << name << ": uses " << used.x << "," << used.y << " " << used.w << "x" << used.h;
+    EXPECT_TRUE(box.x == c.graphics.x && box.y == c.graphics.y && box.w == c.graphics.w && box.h == c.graphics.h)
+        << name << ": picture at " << box.x << "," << box.y << " " << box.w << "x" << box.h;
+    std::string out;
+    picture.Draw(*m, out);
+    // Every cell of the part used, each at most a cursor move, two colours and a glyph.
+    EXPECT_LT(out.size(), static_cast<std::size_t>(used.w) * used.h * 60) << name;
+    const std::string corner = "\x1b[" + std::to_string(box.y + 1) + ";" + std::to_string(box.x + 1) + "H";
+    EXPECT_NE(out.find(corner), std::string::npos) << name << ": the picture's first cell is not addressed";
   }
 }
 

@@ -39,7 +39,13 @@ grep -qx "humppa $version" "$work/version.txt" || fail "--version does not say h
 grep -q "libxmp [0-9]" "$work/version.txt" && grep -q "SDL [0-9]" "$work/version.txt" ||
   fail "--version does not name the libraries: $(cat "$work/version.txt")"
 
+# A data folder with a FIFO for a picture: refused before the show, never waited on.
+mkdir "$work/fifodata"
+for file in "$build"/data/*; do ln -s "$file" "$work/fifodata/"; done
+rm "$work/fifodata/RIIHI.PCX" && mkfifo "$work/fifodata/RIIHI.PCX"
+
 # Bad command lines: one line on standard error and the status (any: non-zero), no window.
+# Standard input is not a terminal here, so --terminal is refused too.
 while read -r want args; do
   # shellcheck disable=SC2086
   DISPLAY= "$humppa" $args >"$work/out-bad.txt" 2>"$work/err-bad.txt"
@@ -54,9 +60,15 @@ done <<EOF
 2 --fullscreen=yes
 2 stray
 2 --terminal --trace $work/trace.txt
-any --data $work/nothing
+2 --terminal
+2 --data $work/nothing
+2 --data $work/fifodata
 any --trace $work/nothing/trace.txt
 EOF
+# A window that cannot open: the trace this run made is not left behind, empty.
+SDL_VIDEODRIVER=nosuchdriver "$humppa" --trace "$work/notrace.txt" >/dev/null 2>"$work/err-nowindow.txt" &&
+  fail "a window that cannot open ended with status 0"
+[ -e "$work/notrace.txt" ] && fail "a program that opened no window left its trace file"
 
 # ---- under Xvfb ----
 exec 3>"$work/display"
@@ -154,8 +166,9 @@ grep -q "^present 200 [0-9A-F]\{8\} [0-9]" trace2.txt && grep -q "^wait [0-9]* [
 
 # The player's controls. Paused, the picture stands (nothing presented) with the progress bar
 # over it, which a screenshot never shows; a seek and a step show the very frames of an
-# unbroken run (the runner's picture of the tick after, taken as that tick arrives), the bar's
-# strip aside; full screen on and off gives the same window back. No control reaches the show.
+# unbroken run (the runner's picture of the tick after, taken as that tick arrives: paused at
+# tick T the show has drawn T's frame), the bar's strip aside; full screen on and off gives the
+# same window back. No control reaches the show.
 "$humppa" --trace trace7.txt >"$work/out7.txt" 2>"$work/err7.txt" &
 show=$!
 wait_for "^scene AlkuKuvat" trace7.txt 20 || fail "the first picture scene did not start"
@@ -184,19 +197,26 @@ presents=$(grep -c "^present" trace7.txt)
 sleep 1
 [ "$(grep -c "^present" trace7.txt)" -eq "$presents" ] || fail "the show went on while paused"
 paused=$(last_tick)
-"$runner" --data "$build/data" --png "$((paused + 1)):$work/ref-paused.png" --png "$((paused + 121)):$work/ref-seek.png" \
-  --png "$((paused + 122)):$work/ref-step.png" >/dev/null || fail "the runner failed"
-window_shows "$work/ref-paused.png" || fail "paused at tick $paused the window does not show its frame"
+press ctrl+Right
+for _ in $(seq 100); do [ "$(grep -c "^present" trace7.txt)" -gt "$presents" ] && break; sleep 0.1; done
+# Five seconds on from the tick of the key: the last frame's, or the one after when the key
+# came as that tick arrived.
+seek=$(last_tick)
+[ "$((seek - paused))" -eq 120 ] || [ "$((seek - paused))" -eq 121 ] ||
+  fail "Ctrl+Right paused at tick $paused went to tick $seek, not five seconds on"
+# (What the window shows before the seek may differ from the runner's picture: a loaded
+# machine skips frames, and a scene's picture after a skip is not always an unbroken run's.
+# A seek replays on the simulated clock and the paused show skips nothing.)
+"$runner" --data "$build/data" --png "$((seek + 1)):$work/ref-seek.png" --png "$((seek + 2)):$work/ref-step.png" \
+  >/dev/null || fail "the runner failed"
+window_shows "$work/ref-seek.png" || fail "after a seek to tick $seek the window does not show its frame"
 press F12
 wait_for "humppa-0003.png" "$work/err7.txt" 5 || fail "no screenshot while paused"
 convert "$work/bin/humppa-0003.png" -format %c histogram:info:- | grep -qi '#E0A040\|#181818' &&
   fail "the progress bar went into the screenshot"
-press ctrl+Right
-wait_for "^present 160 [0-9A-F]* $((paused + 120))\$" trace7.txt 10 || fail "Ctrl+Right did not seek five seconds on"
-window_shows "$work/ref-seek.png" || fail "after a seek to tick $((paused + 120)) the window does not show its frame"
 press ctrl+n
-wait_for "^present 160 [0-9A-F]* $((paused + 121))\$" trace7.txt 10 || fail "Ctrl+N did not step a tick"
-window_shows "$work/ref-step.png" || fail "after a step to tick $((paused + 121)) the window does not show its frame"
+wait_for "^present 160 [0-9A-F]* $((seek + 1))\$" trace7.txt 10 || fail "Ctrl+N did not step a tick"
+window_shows "$work/ref-step.png" || fail "after a step to tick $((seek + 1)) the window does not show its frame"
 press F11
 sleep 0.5
 press F11
@@ -204,7 +224,7 @@ window_shows "$work/ref-step.png" || fail "full screen on and off does not give 
 read -r width height < <(xwininfo -id "$(window_id)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 [ "$width x $height" = "640 x 480" ] || fail "after full screen the window is $width x $height, not 640 x 480"
 press ctrl+p
-wait_for "^present 160 [0-9A-F]* $((paused + 130))\$" trace7.txt 10 || fail "Ctrl+P did not play on"
+wait_for "^present 160 [0-9A-F]* $((seek + 10))\$" trace7.txt 10 || fail "Ctrl+P did not play on"
 grep -q "^key" trace7.txt && fail "a control reached the show: $(grep '^key' trace7.txt)"
 ends_with 143 TERM
 
@@ -234,15 +254,19 @@ show=""
 [ $status -ne 0 ] || fail "--trace /dev/full ended with status 0"
 [ "$(wc -l <"$work/err5.txt")" -eq 1 ] || fail "--trace /dev/full: not one line on standard error"
 
-# The X server going away ends the program.
-"$humppa" >"$work/out6.txt" 2>"$work/err6.txt" &
+# The X server going away ends the program, and its trace still ends with its status.
+"$humppa" --trace trace6.txt >"$work/out6.txt" 2>"$work/err6.txt" &
 show=$!
-sleep 1
+wait_for "^present" trace6.txt 20 || fail "the show did not start before the X server was to go"
 kill $xvfb
 wait $xvfb 2>/dev/null
 xvfb=""
 for _ in $(seq 50); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
 kill -0 $show 2>/dev/null && fail "the program outlived the X server"
+wait $show
+status=$?
 show=""
+[ $status -ne 0 ] || fail "the X server gone, the program ended with status 0"
+[ "$(tail -n1 trace6.txt)" = "exit $status" ] || fail "the X server gone, the trace ends with '$(tail -n1 trace6.txt)', not 'exit $status'"
 
-echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0 with its screen held, controls (pause, seek, step, full screen twice), closed and blocked standard output, trace, X server gone: all as expected"
+echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0 with its screen held, controls (pause, seek, step, full screen twice), closed and blocked standard output, trace, X server gone (trace ended): all as expected"

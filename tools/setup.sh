@@ -25,17 +25,19 @@ install_packages() {
 
 # What building and playing the show needs.
 SHOW_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
-  libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev)
+  libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
+  retroarch-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib
 # and libpng come from Debian's source packages, unpacked by dpkg-dev) and Python's server.
 WEB_PACKAGES=(emscripten dpkg-dev python3)
 # What the test suite uses besides: independent PCX readers, three module players, the
 # loudness meter, the window smoke test (its key presses and window sizes), the fuzzer's compiler and
 # runtime, the web page in headless Chromium, and the terminal emulator that reads the
-# terminal backend's pictures back.
-TEST_PACKAGES=(xvfb xauth x11-apps x11-utils xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
+# terminal backend's pictures back, Doxygen for the library's API reference, and RetroArch,
+# which plays the core headless.
+TEST_PACKAGES=(doxygen xvfb xauth x11-apps x11-utils xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
   clang libclang-rt-14-dev "${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium
-  python3-pyte)
+  python3-pyte retroarch dbus)
 
 # The web page into build-web/ (tools/web/build.sh): the first time it builds libxmp, zlib
 # and libpng for WebAssembly, later only what changed.

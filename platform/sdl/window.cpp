@@ -120,13 +120,36 @@ private:
   bool barPaused_ = false;
   SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};  // before full screen
 
+  // An exit that bypasses Finish (Xlib ends the program when the X server goes away) still
+  // ends the trace with its status.
+  static void TraceExit(int status, void* backend);
+  // The window did not open: a trace this run made is removed, not left empty.
+  void DropTrace();
+
   std::FILE* trace_ = nullptr;
   std::string tracePath_;
+  bool traceMade_ = false;  // the trace file did not exist before this run
 };
+
+void WindowBackend::TraceExit(int status, void* backend) {
+  auto* self = static_cast<WindowBackend*>(backend);
+  if (!self->trace_) return;
+  std::fprintf(self->trace_, "exit %d\n", status);
+  std::fclose(self->trace_);
+  self->trace_ = nullptr;
+}
+
+void WindowBackend::DropTrace() {
+  if (!trace_) return;
+  std::fclose(trace_);
+  trace_ = nullptr;
+  if (traceMade_) std::remove(tracePath_.c_str());
+}
 
 bool WindowBackend::Open(const WindowOptions& options) {
   if (!options.tracePath.empty()) {
     tracePath_ = options.tracePath;
+    traceMade_ = access(tracePath_.c_str(), F_OK) != 0;
     trace_ = std::fopen(tracePath_.c_str(), "w");
     if (!trace_) {
       std::fprintf(stderr, "humppa: cannot write the trace file %s: %s\n", tracePath_.c_str(), std::strerror(errno));
@@ -135,6 +158,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
     // A line at a time, so that a full disk shows at the first line and the trace can be
     // followed while the show plays.
     std::setvbuf(trace_, nullptr, _IOLBF, 0);
+    on_exit(TraceExit, this);
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface straight on the display (XShm), not through an OpenGL texture: with
@@ -142,6 +166,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "humppa: cannot open a window: %s\n", SDL_GetError());
+    DropTrace();
     return false;
   }
   // Twice 320 x 240, the 4:3 picture of mode 13h. Every pixel of the window is drawn and
@@ -153,6 +178,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
   if (tickEvent == static_cast<Uint32>(-1)) tickEvent = 0;
   if (!window_ || !SDL_GetWindowSurface(window_)) {
     std::fprintf(stderr, "humppa: cannot open a window: %s\n", SDL_GetError());
+    DropTrace();
     return false;
   }
   SDL_DisplayMode mode;

@@ -8,6 +8,11 @@
 namespace {
 
 constexpr char kEsc = 0x1B;
+// No key's sequence is longer; the bytes of a longer one are dropped as they come instead of
+// being held (a terminal, or anyone, may send parameters without end).
+constexpr std::size_t kLongestSequence = 32;
+
+bool IsParameter(unsigned char c) { return c >= 0x20 && c < 0x40; }
 
 // The key of a CSI sequence "ESC [ params final" (or SS3 "ESC O final" with no params).
 std::uint16_t KeyOfSequence(const std::string& params, char final) {
@@ -127,8 +132,13 @@ bool TerminalInput::Next(TerminalEvents& events) {
       return true;
     }
     std::size_t i = 2;
-    while (i < tail_.size() && static_cast<unsigned char>(tail_[i]) >= 0x20 && static_cast<unsigned char>(tail_[i]) < 0x40) i++;
-    if (i == tail_.size()) return false;
+    while (i < tail_.size() && IsParameter(static_cast<unsigned char>(tail_[i]))) i++;
+    if (i == tail_.size()) {
+      if (tail_.size() <= kLongestSequence) return false;
+      tail_.clear();
+      skipping_ = true;
+      return true;
+    }
     if (const Control control = ControlOfSequence(tail_.substr(2, i - 2), tail_[i]); control != Control::kNone) {
       events.controls.push_back(control);
       tail_.erase(0, i + 1);
@@ -158,6 +168,15 @@ bool TerminalInput::Next(TerminalEvents& events) {
 }
 
 void TerminalInput::Feed(std::string_view bytes, TerminalEvents& events) {
+  // The rest of an overlong sequence, up to and with its final byte, means nothing.
+  while (skipping_ && !bytes.empty()) {
+    const auto c = static_cast<unsigned char>(bytes.front());
+    if (!IsParameter(c)) {
+      skipping_ = false;
+      if (c < 0x40 || c > 0x7E) break;  // not a final byte: it is read as itself
+    }
+    bytes.remove_prefix(1);
+  }
   tail_.append(bytes);
   while (!tail_.empty() && Next(events)) {
   }

@@ -35,5 +35,6 @@ private:
   bool Next(TerminalEvents& events);
   void Plain(unsigned char c, TerminalEvents& events);
 
-  std::string tail_;
+  std::string tail_;      // bytes of a sequence not yet complete, at most a key's longest
+  bool skipping_ = false;  // in an overlong sequence: its bytes are dropped
 };

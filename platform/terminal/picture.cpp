@@ -110,11 +110,18 @@ int Nearest256(std::uint32_t rgb) {
 }
 
 void TerminalPicture::Resize(int columns, int rows, TerminalColours colours, double cellAspect) {
-  columns_ = std::max(columns, 1);
-  rows_ = std::max(rows, 1);
+  terminalColumns_ = std::max(columns, 1);
+  terminalRows_ = std::max(rows, 1);
   colours_ = colours;
   if (!(cellAspect > 0.5 && cellAspect < 8)) cellAspect = 2.0;
   aspect_ = cellAspect;
+  // 320 columns show every pixel column; more rows than a 4:3 picture of them takes (or the
+  // 80x50 text mode's 50) would show nothing more.
+  const int tallest = std::max(50, static_cast<int>(std::lround(3.0 * 320 / (4.0 * cellAspect))));
+  columns_ = std::min(terminalColumns_, 320);
+  rows_ = std::min(terminalRows_, tallest);
+  originX_ = (terminalColumns_ - columns_) / 2;
+  originY_ = (terminalRows_ - rows_) / 2;
   // A 4:3 picture: w cells wide and h cells high measure w : h * cellAspect.
   int h = std::min(rows_, static_cast<int>(3.0 * columns_ / (4.0 * cellAspect)));
   h = std::max(h, 1);
@@ -128,11 +135,18 @@ void TerminalPicture::Resize(int columns, int rows, TerminalColours colours, dou
 
 // Characters are never repeated, and the 80x50 mode's rows are thinned to the 4:3 shape of
 // the 80 columns (the 80x25 mode keeps its 25 rows where the terminal has them).
-TerminalPicture::Box TerminalPicture::TextBox(int textRows) const {
+TerminalPicture::Box TerminalPicture::TextBoxInside(int textRows) const {
   const int w = std::min(80, columns_);
   const int shape = std::max(25, static_cast<int>(std::lround(3.0 * w / (4.0 * aspect_))));
   const int h = std::min({textRows, rows_, shape});
   return {(columns_ - w) / 2, (rows_ - h) / 2, w, h};
+}
+
+TerminalPicture::Box TerminalPicture::TextBox(int textRows) const {
+  Box b = TextBoxInside(textRows);
+  b.x += originX_;
+  b.y += originY_;
+  return b;
 }
 
 std::uint32_t TerminalPicture::Shown(std::uint32_t rgb) const {
@@ -163,7 +177,7 @@ void TerminalPicture::Compose(const Machine& m) {
   }
   std::uint32_t colours[16];
   for (int i = 0; i < 16; i++) colours[i] = Shown(TextColour(i));
-  const Box b = TextBox(m.rows);
+  const Box b = TextBoxInside(m.rows);
   for (int y = 0; y < b.h; y++) {
     const int row = (2 * y + 1) * m.rows / (2 * b.h);
     for (int x = 0; x < b.w; x++) {
@@ -203,9 +217,9 @@ void TerminalPicture::Emit(std::string& out) {
           if (x - cursorX_ > 1) Number(out, static_cast<unsigned>(x - cursorX_));
           out += 'C';
         } else {
-          Number(out, static_cast<unsigned>(y + 1));
+          Number(out, static_cast<unsigned>(originY_ + y + 1));
           out += ';';
-          Number(out, static_cast<unsigned>(x + 1));
+          Number(out, static_cast<unsigned>(originX_ + x + 1));
           out += 'H';
         }
       }
@@ -243,7 +257,7 @@ void TerminalPicture::Emit(std::string& out) {
       drawn_[i] = c;
       cursorY_ = y;
       // Past the last column the cursor's place depends on the terminal's wrapping rules.
-      cursorX_ = x + 1 < columns_ ? x + 1 : -1;
+      cursorX_ = originX_ + x + 1 < terminalColumns_ ? x + 1 : -1;
     }
 }
 

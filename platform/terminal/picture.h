@@ -26,7 +26,9 @@ public:
   };
 
   // The terminal's size in cells, its colours, and the height of a cell over its width (2
-  // when the terminal does not say). The next Draw clears the terminal and draws all.
+  // when the terminal does not say). The next Draw clears the terminal and draws all. Only
+  // the centred part that 320 x 200 pixels can fill is kept and drawn (Used), so memory and
+  // output stay bounded on a terminal of any size.
   void Resize(int columns, int rows, TerminalColours colours, double cellAspect = 2.0);
   // The next Draw draws everything again (the terminal was disturbed).
   void Invalidate() { cleared_ = false; }
@@ -37,11 +39,14 @@ public:
   // the colours reset: the next Draw writes that row again wherever the picture is to show.
   void Overwritten(int row);
 
-  int Columns() const { return columns_; }
-  int Rows() const { return rows_; }
+  int Columns() const { return terminalColumns_; }
+  int Rows() const { return terminalRows_; }
+  // The part of the terminal the picture uses, in cells: all of it up to 320 columns and
+  // the rows a 4:3 picture of that width takes (at least 50, the text mode's).
+  Box Used() const { return {originX_, originY_, columns_, rows_}; }
   // Mode 13h's 320 x 200 pixels scaled by nearest neighbour into a 4:3 box, centred; each
   // cell holds two pixel rows.
-  Box GraphicsBox() const { return graphics_; }
+  Box GraphicsBox() const { return {originX_ + graphics_.x, originY_ + graphics_.y, graphics_.w, graphics_.h}; }
   // The text screen, one cell a character, centred; cut down by nearest neighbour where the
   // terminal is smaller, and the 80x50 mode's rows to the 4:3 shape.
   Box TextBox(int textRows) const;
@@ -60,14 +65,18 @@ private:
   static constexpr std::uint32_t kDefault = 0xFFFFFFFF;
   static constexpr std::uint32_t kAny = 0xFFFFFFFE;
 
+  Box TextBoxInside(int textRows) const;
   void Compose(const Machine& m);
   void Emit(std::string& out);
   std::uint32_t Shown(std::uint32_t rgb) const;
 
+  int terminalColumns_ = 80, terminalRows_ = 24;
+  // The cells kept and drawn: columns_ x rows_ at (originX_, originY_) of the terminal.
   int columns_ = 80, rows_ = 24;
+  int originX_ = 0, originY_ = 0;
   double aspect_ = 2.0;
   TerminalColours colours_ = TerminalColours::kTrue;
-  Box graphics_{};
+  Box graphics_{};  // inside the used part
   bool cleared_ = false;
   // What the terminal was last told: its colours and the cursor's place (-1: not known).
   std::uint32_t fg_ = kDefault, bg_ = kDefault;

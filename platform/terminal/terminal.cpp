@@ -118,6 +118,7 @@ private:
   TerminalColours colours_ = TerminalColours::kTrue;
   TerminalPicture picture_;
   TerminalInput input_;
+  int reportedColumns_ = 0, reportedRows_ = 0;  // the last size said to be larger than used
   std::int64_t escDeadline_ = 0;
   bool gotInput_ = false;
   std::string pending_;  // bytes of the last picture not yet taken by the terminal
@@ -196,6 +197,14 @@ void TerminalBackend::Fit() {
   }
   picture_.Resize(columns, rows, colours_, aspect);
   dirty_ = true;
+  // A terminal larger than the picture can fill: say once per size what it uses of it.
+  const TerminalPicture::Box used = picture_.Used();
+  if ((used.w < columns || used.h < rows) && (columns != reportedColumns_ || rows != reportedRows_)) {
+    reportedColumns_ = columns;
+    reportedRows_ = rows;
+    std::fprintf(stderr, "humppa: the terminal has %d x %d characters; the picture uses %d x %d of them\n", columns,
+                 rows, used.w, used.h);
+  }
 }
 
 std::int64_t TerminalBackend::Now() const {

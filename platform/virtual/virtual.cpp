@@ -1,6 +1,7 @@
 // The virtual machine's clock, events, trace, screen captures and sound file.
 #include "platform/virtual/virtual.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +14,12 @@
 #include "platform/player.h"
 #include "platform/render.h"
 #include "platform/trace.h"
+#include "platform/virtual/outputs.h"
 #include "platform/vga.h"
 
 namespace {
 
 constexpr std::int64_t kRefreshPeriod = VirtualBackend::kUnitsPerSecond / 70;
-constexpr std::int64_t kTimeLimit = 20 * 60 * VirtualBackend::kUnitsPerSecond;
 constexpr std::int64_t kUnitsPerAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
 
 void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
@@ -42,13 +43,6 @@ bool WriteWavHeader(std::FILE* f, std::uint32_t dataBytes) {
   return std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(h.data(), 1, h.size(), f) == h.size();
 }
 
-// The folder a file would be made in, for checking before the run that it can be.
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Closes `f`; false when anything written to it was lost.
 bool Closed(std::FILE* f) {
   const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
@@ -69,25 +63,48 @@ bool VirtualBackend::Configure(const Options& options) {
   options_ = options;
   std::stable_sort(options_.keys.begin(), options_.keys.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  // Every output is checked before the show starts, so that a bad name fails at once.
-  for (const auto& png : options_.pngs)
-    if (access(FolderOf(png.second).c_str(), W_OK | X_OK) != 0) {
-      std::fprintf(stderr, "cannot write the picture %s: %s\n", png.second.c_str(), std::strerror(errno));
+  // Every output is checked before the show starts and before any file is touched, so that a
+  // bad name fails at once and a refused run destroys nothing an earlier run wrote.
+  std::vector<OutputFile> outputs;
+  if (!options_.tracePath.empty()) outputs.push_back({"the trace file", options_.tracePath});
+  if (!options_.wavPath.empty()) outputs.push_back({"the sound file", options_.wavPath});
+  if (!options_.videoPath.empty()) outputs.push_back({"the video", options_.videoPath});
+  for (const auto& png : options_.pngs) outputs.push_back({"the picture", png.second});
+  for (const OutputFile& output : outputs)
+    if (const std::string why = CannotMake(output); !why.empty()) {
+      std::fprintf(stderr, "%s\n", why.c_str());
       return false;
     }
-  if (!options_.tracePath.empty() && !(trace_ = std::fopen(options_.tracePath.c_str(), "w"))) {
-    std::fprintf(stderr, "cannot write the trace file %s: %s\n", options_.tracePath.c_str(), std::strerror(errno));
+  if (const std::string shared = SharedOutput(outputs); !shared.empty()) {
+    std::fprintf(stderr, "%s\n", shared.c_str());
     return false;
   }
-  if (!options_.wavPath.empty()) {
-    if (!(wav_ = std::fopen(options_.wavPath.c_str(), "wb")) || !WriteWavHeader(wav_, 0)) {
-      std::fprintf(stderr, "cannot write the sound file %s: %s\n", options_.wavPath.c_str(), std::strerror(errno));
-      return false;
-    }
-  }
+  // The video first: its container and codec are checked before its file is made. A file
+  // this run made is removed again when a later one fails.
   if (!options_.videoPath.empty() &&
       !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale))
     return false;
+  std::vector<std::string> made;
+  auto open = [&made](const std::string& path, const char* mode) {
+    struct stat st {};
+    const bool existed = stat(path.c_str(), &st) == 0;
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    if (f && !existed) made.push_back(path);
+    return f;
+  };
+  auto refuse = [&](const char* what, const std::string& path) {
+    std::fprintf(stderr, "cannot write %s %s: %s\n", what, path.c_str(), std::strerror(errno));
+    if (trace_) std::fclose(trace_);
+    if (wav_) std::fclose(wav_);
+    trace_ = wav_ = nullptr;
+    for (const std::string& file : made) std::remove(file.c_str());
+    video_.Abandon();
+    return false;
+  };
+  if (!options_.tracePath.empty() && !(trace_ = open(options_.tracePath, "w")))
+    return refuse("the trace file", options_.tracePath);
+  if (!options_.wavPath.empty() && (!(wav_ = open(options_.wavPath, "wb")) || !WriteWavHeader(wav_, 0)))
+    return refuse("the sound file", options_.wavPath);
   return true;
 }
 
@@ -159,6 +176,7 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
       audioWritten_ += frames;
     }
     if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
+    if (options_.sound) options_.sound(samples.data(), frames);
     audioFrames_ += frames;
   }
 }
@@ -183,6 +201,7 @@ void VirtualBackend::OnTick() {
     for (auto it = range.first; it != range.second; ++it)
       if (!WritePng(it->second, 640, 480, shown.data()))
         OutputFailed("cannot write the picture " + it->second + ": " + std::strerror(errno ? errno : EIO));
+    options_.pngs.erase(range.first, range.second);  // taken: what is left at the end was never reached
   }
   if (options_.control) options_.control(ticks_);
   if (ticks_ == options_.stopTick && options_.arrived) {
@@ -191,14 +210,19 @@ void VirtualBackend::OnTick() {
   }
 }
 
+void VirtualBackend::AddKey(int tick, std::uint16_t word) {
+  if (!options_.keys.empty()) tick = std::max(tick, options_.keys.back().first);
+  options_.keys.emplace_back(tick, word);
+}
+
 void VirtualBackend::CheckSeek() {
   if (options_.player && Player().SeekWaiting()) throw ShowRestart();
 }
 
 void VirtualBackend::AdvanceTo(std::int64_t when) {
-  if (when > kTimeLimit) {
+  if (when > options_.timeLimitUnits) {
     std::fprintf(stderr, "the show did not end within %lld simulated minutes\n",
-                 static_cast<long long>(kTimeLimit / kUnitsPerSecond / 60));
+                 static_cast<long long>(options_.timeLimitUnits / kUnitsPerSecond / 60));
     Finish(3);
     std::_Exit(3);
   }
@@ -288,8 +312,17 @@ void VirtualBackend::TraceLine(const char* line) {
 void VirtualBackend::Finish(int status) {
   if (finished_) return;
   finished_ = true;
-  if (trace_) std::fprintf(trace_, "exit %d\n", status);
+  // A picture asked for at a tick the show never reached is a run that failed, though the
+  // show ended well; the other outputs are complete.
+  const bool missed = status == 0 && !options_.pngs.empty();
+  if (trace_) std::fprintf(trace_, "exit %d\n", missed ? kOutputFailed : status);
   if (!CloseOutputs()) std::exit(kOutputFailed);
+  if (missed) {
+    const auto& first = *options_.pngs.begin();
+    std::fprintf(stderr, "cannot write the picture %s: the show ended at tick %d, before tick %d\n",
+                 first.second.c_str(), ticks_, first.first);
+    std::exit(kOutputFailed);
+  }
   if (options_.report) options_.report(Options::Report::kEnd);
 }
 

@@ -51,6 +51,11 @@ public:
     // The run stops at this tick (after its keys) and calls `arrived`: a replay's target.
     int stopTick = -1;
     std::function<void()> arrived;
+    // Called with every block of sound mixed, as it goes to the sound file (a core hands it on).
+    std::function<void(const std::int16_t* samples, int frames)> sound;
+    // A run past this much simulated time is a show that does not end (status 3); a player
+    // that waits for its viewer at a key read sets it out of reach.
+    std::int64_t timeLimitUnits = 20 * 60 * kUnitsPerSecond;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -60,6 +65,10 @@ public:
   static constexpr int kOutputFailed = 4;
   // The status of a run ended by `stop`.
   static constexpr int kInterrupted = 130;
+
+  // A key given while the run goes on, put into the buffer at `tick` (not before the keys
+  // already given).
+  void AddKey(int tick, std::uint16_t word);
 
   void Idle() override;
   void Changed(char what, int rows) override;

@@ -1,0 +1,108 @@
+// Finding the data folder and refusing special files in it before the show.
+#include "app/data_folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+[[noreturn]] void Refuse(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+  std::exit(2);
+}
+
+bool HoldsData(const std::string& folder) {
+  for (const char* file : {"humppa.xm", "PASKA.PCX"})
+    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
+  return true;
+}
+
+// The installed data folder, found from the folder of this program's own file (bin/ beside
+// share/humppa/) unless it was installed to an absolute path; empty when that cannot be told.
+std::string InstalledDataFolder() {
+#ifdef HUMPPA_INSTALLED_DATA
+  if (HUMPPA_INSTALLED_DATA[0] == '/') return HUMPPA_INSTALLED_DATA;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  const std::string path(self, static_cast<std::size_t>(n));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash + 1) + HUMPPA_INSTALLED_DATA;
+#else
+  return "";
+#endif
+}
+
+std::string WorkingDirectory() {
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+bool IsPicture(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return end == ".PCX";
+}
+
+// The module is not checked here: one that cannot be played leaves the show silent, with a
+// word of its own when the music is loaded.
+void RefuseSpecialPictures(const char* program) {
+  DIR* folder = opendir(".");
+  if (!folder) return;  // the show says which file it misses
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    struct stat st {};
+    if (!IsPicture(name) || stat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+    const std::string where = WorkingDirectory() + "/" + name;
+    closedir(folder);
+    Refuse(program, "cannot read the picture " + where + ": it is " + KindOf(st.st_mode) + ", not a regular file");
+  }
+  closedir(folder);
+}
+
+}  // namespace
+
+void EnterDataFolder(const std::string& given, const char* program) {
+  if (!given.empty()) {
+    if (chdir(given.c_str()) != 0) Refuse(program, "cannot use the data folder " + given + ": " + std::strerror(errno));
+  } else if (!HoldsData(".")) {
+    std::string looked = "the working directory " + WorkingDirectory();
+    const std::string installed = InstalledDataFolder();
+    if (!installed.empty()) {
+      if (HoldsData(installed) && chdir(installed.c_str()) == 0) {
+        RefuseSpecialPictures(program);
+        return;
+      }
+      looked += ", the installed data folder " + installed;
+    }
+#ifdef HUMPPA_BUILD_DATA
+    if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) {
+      RefuseSpecialPictures(program);
+      return;
+    }
+    looked += " and the build's data folder " HUMPPA_BUILD_DATA;
+#endif
+    Refuse(program,
+           "no data found (humppa.xm and the pictures): looked in " + looked + "; name the folder with --data DIR");
+  }
+  RefuseSpecialPictures(program);
+}

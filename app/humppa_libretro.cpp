@@ -1,0 +1,300 @@
+// humppa_libretro: the show and the reel as a libretro core. It needs no content; every
+// retro_run is one display refresh of the VGA (70 a second) with its picture and sound.
+#include <libretro.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/libretro/keyboard.h"
+#include "platform/libretro/picture.h"
+#include "platform/libretro/run.h"
+#include "platform/libretro/state.h"
+#include "platform/machine.h"
+#include "reel/reel.h"
+#include "show/show.h"
+
+namespace {
+
+retro_environment_t environment = nullptr;
+retro_video_refresh_t video = nullptr;
+retro_audio_sample_batch_t audio = nullptr;
+retro_input_poll_t inputPoll = nullptr;
+retro_input_state_t inputState = nullptr;
+retro_log_printf_t logPrintf = nullptr;
+
+constexpr int kSequenceShow = 0, kSequenceReel = 1;
+constexpr const char* kSequenceOption = "humppa_sequence";
+
+std::unique_ptr<CoreRun> run;
+int sequence = kSequenceShow;
+CorePicture picture;
+int shownWidth = 0, shownHeight = 0;
+bool shutdownAsked = false;
+bool canDupe = false;         // the frontend takes a null picture as the last one again
+bool pictureSent = false;     // since the load, the reset or the state loaded
+bool keysFullSaid = false;
+std::string startFolder;      // the frontend's working directory, given back at the unload
+unsigned padHeld = 0;         // the RetroPad buttons held at the last poll
+
+void Log(retro_log_level level, const std::string& line) {
+  if (logPrintf)
+    logPrintf(level, "[humppa] %s\n", line.c_str());
+  else
+    std::fprintf(stderr, "[humppa] %s\n", line.c_str());
+}
+
+void GiveKey(std::uint16_t word) {
+  if (!run || !word) return;
+  if (!run->GiveKey(word) && !keysFullSaid) {
+    keysFullSaid = true;
+    Log(RETRO_LOG_WARN, "the run keeps at most " + std::to_string(CoreRun::kMostKeys) +
+                            " keys for its save states: further keys are refused");
+  }
+}
+
+void RETRO_CALLCONV KeyboardEvent(bool down, unsigned keycode, uint32_t, uint16_t modifiers) {
+  if (down) GiveKey(KeyWordOfRetroKey(keycode, modifiers));
+}
+
+// B or Start ends the running scene as a key does; Select is Esc.
+void PollPad() {
+  if (!inputPoll || !inputState) return;
+  inputPoll();
+  static const struct {
+    unsigned id;
+    std::uint16_t word;
+  } buttons[] = {{RETRO_DEVICE_ID_JOYPAD_B, 0x3920}, {RETRO_DEVICE_ID_JOYPAD_START, 0x3920},
+                 {RETRO_DEVICE_ID_JOYPAD_SELECT, 0x011B}};
+  unsigned held = 0;
+  for (const auto& b : buttons)
+    if (inputState(0, RETRO_DEVICE_JOYPAD, 0, b.id)) held |= 1u << b.id;
+  for (const auto& b : buttons)
+    if ((held & ~padHeld) & (1u << b.id)) GiveKey(b.word);
+  padHeld = held;
+}
+
+int ChosenSequence() {
+  retro_variable variable{kSequenceOption, nullptr};
+  if (environment && environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value)
+    return std::strcmp(variable.value, "reel") == 0 ? kSequenceReel : kSequenceShow;
+  return kSequenceShow;
+}
+
+void NewRun(int which) {
+  sequence = which;
+  if (which == kSequenceReel)
+    run = std::make_unique<CoreRun>(reel::main, reel::Reset, [](const std::string& l) { Log(RETRO_LOG_ERROR, l); });
+  else
+    run = std::make_unique<CoreRun>(show::main, show::Reset, [](const std::string& l) { Log(RETRO_LOG_ERROR, l); });
+}
+
+bool HoldsData(const std::string& folder) {
+  for (const char* file : {"humppa.xm", "PASKA.PCX"})
+    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
+  return true;
+}
+
+// The show reads its files by name from the working directory: enter the folder that holds
+// them, the frontend's system folder (or its humppa/ folder), else the data folder of the build
+// this core came from, else stay where the frontend is.
+void EnterDataFolder() {
+  char here[4096];
+  startFolder = getcwd(here, sizeof here) ? here : "";
+  const char* system = nullptr;
+  std::string folders[3];
+  if (environment && environment(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, &system) && system && *system) {
+    folders[0] = std::string(system) + "/humppa";
+    folders[1] = system;
+  }
+#ifdef HUMPPA_BUILD_DATA
+  folders[2] = HUMPPA_BUILD_DATA;
+#endif
+  for (const auto& folder : folders)
+    if (!folder.empty() && HoldsData(folder) && chdir(folder.c_str()) == 0) {
+      Log(RETRO_LOG_INFO, "playing the data set in " + folder);
+      return;
+    }
+  Log(RETRO_LOG_WARN, "no data set found (humppa.xm, PASKA.PCX): the show looks in the working directory");
+}
+
+// The picture's size and shape for the frontend; after the start, a change of mode is
+// announced as a new geometry.
+retro_game_geometry Geometry() {
+  retro_game_geometry geometry{};
+  geometry.base_width = static_cast<unsigned>(shownWidth ? shownWidth : 640);
+  geometry.base_height = static_cast<unsigned>(shownHeight ? shownHeight : 400);
+  geometry.max_width = 640;
+  geometry.max_height = 400;
+  geometry.aspect_ratio = 4.0f / 3.0f;
+  return geometry;
+}
+
+void Announce(bool change) {
+  shownWidth = picture.width;
+  shownHeight = picture.height;
+  retro_game_geometry geometry = Geometry();
+  if (change && environment) environment(RETRO_ENVIRONMENT_SET_GEOMETRY, &geometry);
+}
+
+}  // namespace
+
+extern "C" {
+
+RETRO_API unsigned retro_api_version(void) { return RETRO_API_VERSION; }
+
+RETRO_API void retro_set_environment(retro_environment_t cb) {
+  environment = cb;
+  bool noGame = true;
+  cb(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &noGame);
+  static const retro_variable variables[] = {
+      {kSequenceOption, "Sequence; show|reel"},
+      {nullptr, nullptr},
+  };
+  cb(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(variables));
+  retro_log_callback log{};
+  if (cb(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log)) logPrintf = log.log;
+}
+
+RETRO_API void retro_set_video_refresh(retro_video_refresh_t cb) { video = cb; }
+RETRO_API void retro_set_audio_sample(retro_audio_sample_t) {}
+RETRO_API void retro_set_audio_sample_batch(retro_audio_sample_batch_t cb) { audio = cb; }
+RETRO_API void retro_set_input_poll(retro_input_poll_t cb) { inputPoll = cb; }
+RETRO_API void retro_set_input_state(retro_input_state_t cb) { inputState = cb; }
+RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
+
+RETRO_API void retro_init(void) {}
+
+RETRO_API void retro_deinit(void) { run.reset(); }
+
+RETRO_API void retro_get_system_info(retro_system_info* info) {
+  std::memset(info, 0, sizeof *info);
+  info->library_name = "humppa";
+  info->library_version = HUMPPA_VERSION;
+  info->valid_extensions = "";
+  info->need_fullpath = false;
+  info->block_extract = false;
+}
+
+RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
+  std::memset(info, 0, sizeof *info);
+  info->geometry = Geometry();
+  info->timing.fps = 70.0;
+  info->timing.sample_rate = 48000.0;
+}
+
+RETRO_API bool retro_load_game(const retro_game_info*) {
+  retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
+  if (!environment || !environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) {
+    Log(RETRO_LOG_ERROR, "the frontend does not take XRGB8888 pictures");
+    return false;
+  }
+  static const retro_input_descriptor descriptors[] = {
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "End the scene"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_START, "End the scene"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_SELECT, "Quit (Esc)"},
+      {0, 0, 0, 0, nullptr},
+  };
+  environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
+  retro_keyboard_callback keyboard{KeyboardEvent};
+  environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
+  EnterDataFolder();
+  if (!environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &canDupe)) canDupe = false;
+  pictureSent = false;
+  shutdownAsked = keysFullSaid = false;
+  padHeld = 0;
+  NewRun(ChosenSequence());
+  run->Start(0, {});
+  TakePicture(machine, picture);
+  Announce(false);
+  return true;
+}
+
+RETRO_API bool retro_load_game_special(unsigned, const retro_game_info*, size_t) { return false; }
+
+RETRO_API void retro_unload_game(void) {
+  run.reset();
+  if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
+    Log(RETRO_LOG_WARN, "cannot go back to the folder " + startFolder);
+  startFolder.clear();
+}
+
+RETRO_API void retro_reset(void) {
+  if (!run) return;
+  shutdownAsked = keysFullSaid = false;
+  pictureSent = false;
+  run->Start(0, {});
+}
+
+RETRO_API void retro_run(void) {
+  if (!run) return;
+  bool updated = false;
+  if (environment && environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated &&
+      ChosenSequence() != sequence) {
+    // Another sequence chosen: it starts from its beginning.
+    NewRun(ChosenSequence());
+    run->Start(0, {});
+    shutdownAsked = pictureSent = false;
+  }
+  PollPad();
+  run->Step();
+  const bool changed = run->TakeScreenChanged();
+  if (changed) TakePicture(machine, picture);
+  if (picture.width != shownWidth || picture.height != shownHeight) Announce(true);
+  if (video) {
+    // The frontend that keeps the last picture is told it is the same again (with its pitch:
+    // RetroArch keeps that of the last call for its screenshots).
+    const bool again = !changed && canDupe && pictureSent;
+    video(again ? nullptr : picture.pixels.data(), static_cast<unsigned>(picture.width),
+          static_cast<unsigned>(picture.height), static_cast<std::size_t>(picture.width) * 4);
+    pictureSent = true;
+  }
+  const auto& sound = run->Sound();
+  if (audio) {
+    // The frontend may take less than it is given at a time.
+    std::size_t done = 0, frames = sound.size() / 2;
+    while (done < frames) {
+      const std::size_t taken = audio(sound.data() + 2 * done, frames - done);
+      if (taken == 0) break;
+      done += taken;
+    }
+  }
+  if (run->Ended() && !shutdownAsked) {
+    shutdownAsked = true;
+    if (environment) environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
+  }
+}
+
+RETRO_API size_t retro_serialize_size(void) { return kStateSize; }
+
+RETRO_API bool retro_serialize(void* data, size_t size) {
+  if (!run) return false;
+  SavedRun saved;
+  saved.sequence = sequence;
+  saved.refreshes = run->Refreshes();
+  saved.keys = run->KeysGiven();
+  return WriteState(saved, data, size);
+}
+
+RETRO_API bool retro_unserialize(const void* data, size_t size) {
+  SavedRun saved;
+  if (!ReadState(data, size, saved)) {
+    Log(RETRO_LOG_ERROR, "not a save state of this core");
+    return false;
+  }
+  if (!run || saved.sequence != sequence) NewRun(saved.sequence);
+  shutdownAsked = false;
+  pictureSent = false;
+  run->Start(saved.refreshes, saved.keys);
+  return true;
+}
+
+RETRO_API void retro_cheat_reset(void) {}
+RETRO_API void retro_cheat_set(unsigned, bool, const char*) {}
+RETRO_API unsigned retro_get_region(void) { return RETRO_REGION_NTSC; }
+RETRO_API void* retro_get_memory_data(unsigned) { return nullptr; }
+RETRO_API size_t retro_get_memory_size(unsigned) { return 0; }
+
+}  // extern "C"
