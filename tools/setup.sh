@@ -23,8 +23,8 @@ install_packages() {
     || { echo "apt-get could not install: ${missing[*]}" >&2; exit 1; }
 }
 
-# What building and playing the show needs.
-SHOW_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
+# What building and playing the show needs (ccache makes rebuilds fast: see the README).
+SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
   libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
   retroarch-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib

@@ -1,10 +1,10 @@
 // The scenes' frame cost from one source in both builds, natively (build/bench/frames/
 // humppa_frame_cost DATA_DIR) and in the page (build-web/page/frames.html), so the two
 // figures compare the same code. Each scene is played whole on the virtual machine's
-// simulated clock, where drawing takes no time and so every frame is drawn, three times;
-// the best time per frame is printed as "SCENE MICROSECONDS". In the page, --page plays them
-// through the page's deterministic backend, which also yields to the browser and draws the
-// canvas; its waits are not counted.
+// simulated clock, where drawing takes no time and so every frame is drawn, three times
+// after a first round untimed; the best time per frame is printed as "SCENE MICROSECONDS".
+// In the page, --page plays them through the page's deterministic backend, which also
+// yields to the browser and draws the canvas; its waits are not counted.
 #include <unistd.h>
 
 #include <chrono>
@@ -53,6 +53,13 @@ int main(int argc, char** argv) {
   BuildTables();
   InitTimer(24);
   alkuload();
+#ifdef __EMSCRIPTEN__
+  PageWaitedMs();
+#endif
+  // One untimed round first: the browser runs a page's code on its baseline compiler until
+  // the code has run hot and its optimised compile is done, and the first scene timed would
+  // pay for that (it showed as a first scene two to three times slower than the rest).
+  for (const auto& s : kScenes) s.scene();
 #ifdef __EMSCRIPTEN__
   PageWaitedMs();
 #endif

@@ -3,7 +3,10 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,8 +40,18 @@ namespace {
 
 std::atomic<int> quitStatus{-1};  // set by Ctrl-C (130), a kill (143) or the close button (0)
 Uint32 tickEvent = 0;  // an event of our own that wakes the main flow at every tick
+// On X11 the main flow sleeps in poll on the X connection and this counter instead, and the
+// tick wakes it with one write: an SDL event pushed from the audio thread to a sleeping main
+// flow goes out to the X server and back (a client message) every tick.
+int wakeFd = -1;
+int displayFd = -1;
 
 void WakeMainFlow() {
+  if (wakeFd >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
+    return;
+  }
   if (!tickEvent) return;
   SDL_Event e{};
   e.type = tickEvent;
@@ -184,6 +197,13 @@ bool WindowBackend::Open(const WindowOptions& options) {
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     refresh_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      (wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) >= 0)
+    displayFd = ConnectionNumber(info.info.x11.display);
+#endif
 
   audio_.Open(WakeMainFlow);
   std::signal(SIGINT, OnInterrupt);
@@ -428,7 +448,19 @@ void WindowBackend::SleepUntilNextTick() {
     timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count());
     timeout = std::clamp(timeout, 0, 50);
   }
-  SDL_WaitEventTimeout(nullptr, timeout);
+  if (wakeFd < 0) {
+    SDL_WaitEventTimeout(nullptr, timeout);
+    return;
+  }
+  // What the X connection has already brought in (while the picture went out) is not seen
+  // by poll: it is taken first, and then there is no sleep.
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  pollfd waits[2] = {{wakeFd, POLLIN, 0}, {displayFd, POLLIN, 0}};
+  if (poll(waits, 2, timeout) > 0 && (waits[0].revents & POLLIN)) {
+    std::uint64_t count;
+    [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
+  }
 }
 
 void WindowBackend::Idle() {

@@ -1,5 +1,6 @@
 // A video file of a virtual run: the screen at every display refresh (70 a second) with the
-// run's sound, encoded and put together in the process by FFmpeg's libraries.
+// run's sound, encoded and put together in the process by FFmpeg's libraries, which only a
+// recording loads (platform/video/).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -163,6 +163,12 @@ std::int64_t VirtualBackend::NextEvent() const {
 void VirtualBackend::RenderAudioTo(std::int64_t when) {
   const std::int64_t target = when / kUnitsPerAudioFrame;
   if (target <= audioFrames_) return;
+  // Sound that no output takes is only counted: mixing it was most of a run's time.
+  if (!TakesSound()) {
+    if (player_) owed_ += target - audioFrames_;
+    audioFrames_ = target;
+    return;
+  }
   std::vector<std::int16_t> samples;
   while (audioFrames_ < target) {
     const int frames = static_cast<int>(std::min<std::int64_t>(target - audioFrames_, 4096));
@@ -178,6 +184,19 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
     if (video_.IsOpen() && !video_.Sound(samples.data(), frames)) OutputFailed("");
     if (options_.sound) options_.sound(samples.data(), frames);
     audioFrames_ += frames;
+  }
+}
+
+void VirtualBackend::SyncMusic() {
+  if (!player_) {
+    owed_ = 0;
+    return;
+  }
+  std::vector<std::int16_t> discarded(4096 * 2);
+  while (owed_ > 0) {
+    const int frames = static_cast<int>(std::min<std::int64_t>(owed_, 4096));
+    player_->Render(discarded.data(), frames);
+    owed_ -= frames;
   }
 }
 
@@ -283,11 +302,14 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
 }
 
 void VirtualBackend::StartSound(MusicPlayer* player) {
+  SyncMusic();  // a player let go stands where it would with a WAV open
   player_ = player;
   if (player_) player_->Start(kAudioRate);
 }
 
 void VirtualBackend::StopSound() {
+  // A stopped player starts again from its first position: what it owed is of no account.
+  owed_ = 0;
   if (player_) player_->Stop();
   player_ = nullptr;
 }
@@ -328,6 +350,7 @@ void VirtualBackend::Finish(int status) {
 
 void VirtualBackend::Suspend() {
   // The music stops where it is; the tick waits for the resume.
+  SyncMusic();
   player_ = nullptr;
   callback_ = nullptr;
   tickPeriod_ = 0;
@@ -363,6 +386,7 @@ void VirtualBackend::Resume(const Handover& h) {
   nextTick_ = now_ + tickPeriod_;
   callback_ = h.callback;
   player_ = h.music;
+  owed_ = 0;  // the player comes as it stands at the moment
   spaceAt_ = -1;
   // The scripted keys still to come are those after the target.
   while (nextKey_ > 0 && options_.keys[nextKey_ - 1].first > ticks_) nextKey_--;

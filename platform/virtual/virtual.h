@@ -88,8 +88,6 @@ public:
   // The run's state at this moment for a live backend to go on from (a replay's end). The
   // music goes with it: this machine mixes nothing more and stops here.
   Handover HandOver();
-  // Brings the music up to the current moment (its position is that of the samples mixed).
-  void SyncMusic() { RenderAudioTo(now_); }
 
   std::int64_t Now() const { return now_; }
   std::int64_t Refreshes() const { return refreshes_; }
@@ -100,11 +98,21 @@ public:
   std::int64_t AudioWritten() const { return audioWritten_; }
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
+  // Brings the music up to the current simulated moment. With no output that takes the
+  // sound (no WAV, no video, no `sound` callback) the module is not mixed as time passes,
+  // only its frames counted; whoever goes on with the player (a seek handing it to a real
+  // audio device) calls this first, and the module then stands exactly where a run with a
+  // WAV has it.
+  void SyncMusic();
+  // Audio frames the music is behind the simulated moment (0 with an output that takes it).
+  std::int64_t MusicOwed() const { return owed_; }
 
 private:
   void AdvanceTo(std::int64_t when);
   std::int64_t NextEvent() const;
   void RenderAudioTo(std::int64_t when);
+  // Whether an output takes the mixed sound; without one it is not mixed (SyncMusic).
+  bool TakesSound() const { return wav_ || video_.IsOpen() || options_.sound; }
   void OnTick();
   // Abandons the show at a wait when the viewer's player has a seek waiting.
   void CheckSeek();
@@ -128,7 +136,9 @@ private:
   void (*callback_)() = nullptr;
   int ticks_ = 0;
   MusicPlayer* player_ = nullptr;
-  std::int64_t audioFrames_ = 0;  // mixed since time 0 (or handed over at a resume)
+  std::int64_t audioFrames_ = 0;  // frames of simulated time gone since time 0 (or handed over
+                                  // at a resume), mixed or owed
+  std::int64_t owed_ = 0;         // of those, the frames the music has not mixed yet
   std::int64_t audioWritten_ = 0; // written to the sound file
   bool handedOver_ = false;       // the run went on on another backend: this one only returns
   bool finished_ = false;

@@ -1,0 +1,82 @@
+// The virtual machine's music without an output that takes it: the module is not mixed as
+// time passes, yet once brought up to the moment (SyncMusic) it stands exactly where a run
+// with a WAV open has it, the way a seek hands it to a real audio device.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/player.h"
+#include "platform/virtual/virtual.h"
+
+namespace {
+
+constexpr std::int64_t kSecond = VirtualBackend::kUnitsPerSecond;
+constexpr std::int64_t kAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
+
+// One machine with its own player and the outputs of `options`.
+struct MusicRun {
+  VirtualBackend vm;
+  MusicPlayer player;
+  explicit MusicRun(const VirtualBackend::Options& options) {
+    EXPECT_TRUE(vm.Configure(options));
+    EXPECT_TRUE(player.Load(std::string(HUMPPA_DATA_DIR) + "/humppa.xm"));
+    vm.StartSound(&player);
+  }
+  // The next frames the player mixes, from where it stands.
+  std::vector<std::int16_t> Next(int frames) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    player.Render(samples.data(), frames);
+    return samples;
+  }
+};
+
+struct Case {
+  const char* name;
+  std::function<void(MusicRun&)> steps;  // done alike on the run with a WAV and the one without
+};
+
+TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
+  const Case cases[] = {
+      {"one long stretch", [](MusicRun& r) { r.vm.Work(10 * kSecond); }},
+      {"refresh by refresh", [](MusicRun& r) { for (int i = 0; i < 700; i++) r.vm.Idle(); }},
+      {"stretches that split audio frames",
+       [](MusicRun& r) {
+         for (const std::int64_t units : {std::int64_t{1}, std::int64_t{7}, 4095 * kAudioFrame + 3, kSecond / 3, kAudioFrame - 1})
+           r.vm.Work(units);
+       }},
+      {"brought up in the middle",
+       [](MusicRun& r) {
+         r.vm.Work(2 * kSecond);
+         r.vm.SyncMusic();
+         r.vm.Work(3 * kSecond + 5);
+       }},
+      {"stopped and started again",
+       [](MusicRun& r) {
+         r.vm.Work(2 * kSecond);
+         r.vm.StopSound();
+         r.vm.Work(kSecond);
+         r.vm.StartSound(&r.player);
+         r.vm.Work(kSecond + 11);
+       }},
+  };
+  for (const auto& c : cases) {
+    VirtualBackend::Options toWav, toCallback, none;
+    toWav.wavPath = ::testing::TempDir() + "virtual_music.wav";
+    toCallback.sound = [](const std::int16_t*, int) {};  // as a frontend takes the sound
+    MusicRun recorded(toWav), handedOn(toCallback), bare(none);
+    for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
+    EXPECT_EQ(recorded.vm.MusicOwed(), 0) << c.name;
+    EXPECT_EQ(handedOn.vm.MusicOwed(), 0) << c.name << ": the sound callback is an output";
+    EXPECT_GT(bare.vm.MusicOwed(), 0) << c.name << ": the bare run mixed what nobody hears";
+    bare.vm.SyncMusic();
+    EXPECT_EQ(bare.vm.MusicOwed(), 0) << c.name;
+    const std::vector<std::int16_t> next = recorded.Next(9600);
+    EXPECT_EQ(handedOn.Next(9600), next) << c.name;
+    EXPECT_EQ(bare.Next(9600), next) << c.name;
+    for (MusicRun* run : {&recorded, &handedOn, &bare}) run->vm.Finish(0);
+  }
+}
+
+}  // namespace
