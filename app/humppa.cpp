@@ -9,10 +9,12 @@
 
 #include "app/data_folder.h"
 #include "show/show.h"
+#include "app/timeline.h"
 #include "platform/console.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"
 #include "platform/terminal/terminal.h"
+#include "platform/virtual/replay.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 
@@ -74,7 +76,21 @@ const char kKeys[] =
     "  F12 or Ctrl+F5      a screenshot of the window, humppa-NNNN.png beside the\n"
     "                      program\n"
     "  Alt+Enter or F11    full screen on and off\n"
-    "  Ctrl-C              quits at once, as does the window's close button\n";
+    "  Ctrl-C              quits at once, as does the window's close button\n"
+    "Controls (keys the show never gets; Ctrl with other letters is the show's):\n"
+    "  Pause or Ctrl+P     pause, and play on\n"
+    "  Ctrl+Left, Ctrl+B   five seconds back\n"
+    "  Ctrl+Right, Ctrl+F  five seconds on\n"
+    "  Ctrl+PageUp, Ctrl+U\n"
+    "                      this scene's start (near a start, the one before)\n"
+    "  Ctrl+PageDown, Ctrl+D\n"
+    "                      the next scene's start\n"
+    "  Ctrl+Home, Ctrl+A   the start\n"
+    "  Ctrl+N or Ctrl+.    paused: one tick (1/24 s) on\n"
+    "A terminal always sends the Ctrl+letters, Ctrl with the arrows, Home and the\n"
+    "page keys where it sends xterm's sequences for them. The window shows a\n"
+    "progress bar while paused or seeking, the terminal a line in its last row.\n"
+    "The show's last screen stays in the window until a key or for five seconds.\n";
 
 void PrintHelp() {
   std::printf("usage: humppa [options]\nPlays the show in a window with sound.\n");
@@ -161,12 +177,14 @@ int main(int argc, char** argv) {
              (isatty(STDIN_FILENO) ? "standard output" : "standard input") + " is not one",
          2);
   EnterDataFolder(settings.data, "humppa");
+  UseTimeline(settings.reel);
+  LiveBackend* live;
   if (settings.terminal) {
     // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
     const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL");
-    StartTerminalBackend(test ? &DefaultVirtualBackend() : nullptr, test);
+    live = &StartTerminalBackend(test ? &DefaultVirtualBackend() : nullptr, test);
   } else {
-    StartWindowBackend(window);
+    live = &StartWindowBackend(window);
   }
-  ExitProgram(settings.reel ? reel::main() : show::main());
+  ExitProgram(settings.reel ? PlayShow(*live, reel::main, reel::Reset) : PlayShow(*live, show::main, show::Reset));
 }

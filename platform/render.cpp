@@ -68,6 +68,8 @@ void RenderGraphics(const Machine& m, std::uint8_t* pixels) {
 
 }  // namespace
 
+const unsigned char* Glyph8x8(std::uint8_t c) { return kFont8x8 + c * 8; }
+
 void DacColours(const Machine& m, std::uint32_t* colours) {
   auto full = [](int c) { return static_cast<std::uint32_t>((c << 2) | (c >> 4)); };
   for (int i = 0; i < 256; i++)

@@ -22,6 +22,10 @@ std::uint32_t TextColour(int index);
 // converts and scales from these, once per changed picture.
 void RenderIndexed(const Machine& m, std::uint8_t* pixels, std::uint32_t* colours);
 
+// The 8 rows of a code-page 437 character in the 8x8 font, the leftmost pixel the top bit:
+// for what a backend writes over the picture of its own.
+const unsigned char* Glyph8x8(std::uint8_t c);
+
 // Renders the machine's screen as 640 x 400 pixels 0xRRGGBB.
 void RenderScreen(const Machine& m, std::uint32_t* pixels);
 

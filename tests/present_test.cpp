@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,49 @@ TEST_F(ScreenPresenterTest, ANewWindowSizeIsLaidOutAgain) {
   SDL_PumpEvents();
   EXPECT_EQ(presenter.Present(window, m), 600);
   EXPECT_EQ(Mismatch(window, m), "") << "pillarboxed 800 x 600 in 1000 x 600";
+}
+
+}  // namespace
+
+namespace {
+
+// The player's progress bar over the picture: drawn after the rows, sent with them, redrawn
+// alone when asked, and gone without a trace when taken away; the machine's frame never sees it.
+TEST_F(ScreenPresenterTest, AnOverlayLiesOverThePictureAndLeavesItWhole) {
+  SDL_Window* window = Open(640, 480);
+  ScreenPresenter presenter;
+  Machine m = Screen(MODE_13H);
+  const Machine before = m;
+  int drawnTimes = 0;
+  presenter.SetOverlay([&](SDL_Surface* surface, const SDL_Rect& view) {
+    drawnTimes++;
+    SDL_Rect strip{view.x, view.y + view.h - 10, view.w, 10};
+    SDL_FillRect(surface, &strip, SDL_MapRGB(surface->format, 1, 2, 3));
+    return strip;
+  });
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x] &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(presenter.Present(window, m), 480);
+  EXPECT_EQ(pixel(100, 475), 0x010203u);
+  EXPECT_EQ(drawnTimes, 1);
+  // The rows under it change: drawn, and the overlay again over them.
+  m.frame[199 * 320 + 10] ^= 0xFF;
+  EXPECT_GT(presenter.Present(window, m), 0);
+  EXPECT_EQ(pixel(20, 479), 0x010203u);
+  EXPECT_EQ(drawnTimes, 2);
+  // Nothing changed: nothing drawn, unless the overlay asks.
+  EXPECT_EQ(presenter.Present(window, m), 0);
+  presenter.RedrawOverlay();
+  EXPECT_EQ(presenter.Present(window, m), 10);
+  EXPECT_EQ(drawnTimes, 3);
+  presenter.SetOverlay(nullptr);
+  EXPECT_EQ(presenter.Present(window, m), 480);
+  EXPECT_EQ(Mismatch(window, m), "");
+  m.frame[199 * 320 + 10] ^= 0xFF;
+  EXPECT_EQ(std::memcmp(m.frame, before.frame, sizeof m.frame), 0) << "the overlay went into the frame";
 }
 
 }  // namespace

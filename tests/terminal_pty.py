@@ -180,13 +180,14 @@ def nearest_of_palette(colour, cache={}):
     return cache[colour]
 
 
-def check_graphics(case, show, png, cols, rows, palette):
+def check_graphics(case, show, png, cols, rows, palette, skip_last=False):
     """Every cell of the box shows its two frame pixels: an upper half block the upper in the
     foreground, a lower half block the lower, a blank both in the background, a full block
-    both in the foreground. Outside the box: the terminal's own colours."""
+    both in the foreground. Outside the box: the terminal's own colours. With skip_last, the
+    last row (the player's progress line) is not looked at."""
     bx, by, bw, bh = graphics_box(cols, rows)
     bad = 0
-    for y in range(rows):
+    for y in range(rows - 1 if skip_last else rows):
         for x in range(cols):
             cell = show.screen.buffer[y][x]
             if not (bx <= x < bx + bw and by <= y < by + bh):
@@ -246,6 +247,42 @@ def check_text(case, show, png, cols, rows, text_rows):
     print("ok %s: %dx%d text cells" % (case, w, h))
 
 
+def progress_line(show):
+    return show.screen.display[show.screen.lines - 1]
+
+
+def check_controls(before):
+    """Pause, seeks by time and by scene on the virtual clock and a step: each picture is the
+    one an unbroken run shows during the tick it says, with the progress line in the last row
+    while paused; played on, the line goes and the show goes on to its next hold. (Paused at
+    tick T, the show has drawn T's frame: the runner's picture of tick T + 1, which it takes as
+    that tick arrives.)"""
+    case = "controls"
+    show = Show(100, 30, "hold=300,hold=330")
+    show.wait_for("held at tick 300")
+    steps = [
+        (b"\x10", "paused at tick 300", 300, "0:12 / 1:44  Journey"),
+        (b"\x1b[1;5C", "resumed at tick 420", 420, "0:17 / 1:44  Journey"),
+        (b"\x0e", "resumed at tick 421", 421, "0:17 / 1:44  Journey"),
+        (b"\x02", "resumed at tick 301", 301, "0:12 / 1:44  Journey"),
+        (b"\x04", "resumed at tick 541", 541, "0:22 / 1:44  Gestures"),
+        (b"\x15", "resumed at tick 291", 291, "0:12 / 1:44  Journey"),
+    ]
+    for keys, said, tick, words in steps:
+        show.send(keys)
+        show.wait_for(said)
+        line = progress_line(show)
+        if words not in line or "||" not in line:
+            fail(case, "after %r the last row says %r, not %r" % (keys, line, words))
+        check_graphics("%s %s" % (case, said), show, reference_png(tick + 1), 100, 30, palette=False, skip_last=True)
+    show.send(b"\x10")
+    show.wait_for("playing at tick 291")
+    show.wait_for("held at tick 330")
+    check_graphics("%s played on" % case, show, reference_png(330), 100, 30, palette=False)
+    show.send(b"\x1b")
+    check_given_back(case, show, show.finish(), before, 0)
+
+
 def check_given_back(case, show, modes, before, status):
     if show.status != status:
         fail(case, "exit status %s, expected %s; it said %r" % (show.status, status, show.err.decode()))
@@ -302,6 +339,8 @@ def main():
     pyte.ByteStream(tail).feed(bytes(show.out[show.out.rindex(LEAVE) + len(LEAVE):]))
     if "Coitus Interruptus..." not in "\n".join(tail.display):
         fail("esc", "the show's last words are not on the terminal afterwards")
+
+    check_controls(before)
 
     show = Show(90, 28, "hold=300", colourterm=None)
     show.wait_for("held at tick 300")

@@ -27,6 +27,7 @@ struct KeyCase {
   std::vector<std::string> reads;  // the bytes of successive reads
   bool quiet;                      // the line stays quiet afterwards (Expire)
   std::vector<std::uint16_t> keys;
+  std::vector<Control> controls = {};  // the player's, which never reach the show
 };
 
 TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
@@ -40,7 +41,14 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
       {"esc twice", {"\x1b\x1b"}, true, Words({"esc", "esc"})},
       {"arrows, xterm", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, false, Words({"up", "down", "right", "left"})},
       {"arrows, application mode", {"\x1bOA\x1bOD"}, false, Words({"up", "left"})},
-      {"arrow with a modifier", {"\x1b[1;5C"}, false, Words({"right"})},
+      {"arrow with a modifier", {"\x1b[1;2C"}, false, Words({"right"})},
+      {"the player's Ctrl+letters", {"\x10\x02\x06\x01\x15\x04\x0e"}, false, {},
+       {Control::kPause, Control::kBack, Control::kOn, Control::kStart, Control::kPreviousScene, Control::kNextScene,
+        Control::kStep}},
+      {"the player's Ctrl with the arrows, Home and the page keys",
+       {"\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;6C\x1b[5;5~\x1b[6;5~"}, false, {},
+       {Control::kBack, Control::kOn, Control::kStart, Control::kOn, Control::kPreviousScene, Control::kNextScene}},
+      {"Ctrl with Alt is the show's key", {"\x1b[1;7C\x1b[5;7~"}, false, Words({"right", "pageup"})},
       {"home and end, three forms", {"\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}, false,
        Words({"home", "end", "home", "home", "end", "home", "end"})},
       {"editing keys", {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}, false, Words({"insert", "delete", "pageup", "pagedown"})},
@@ -52,7 +60,7 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
       {"a sequence cut short is dropped", {"\x1b[2"}, true, {}},
       {"unknown sequences give nothing", {"\x1b[200~x\x1b[I"}, false, Words({"x"})},
       {"alt with a key gives the key", {"\x1bq"}, false, Words({"q"})},
-      {"characters without a BIOS key", {"\xc3\xa4-\x01"}, false, {}},
+      {"characters without a BIOS key", {"\xc3\xa4-\x07"}, false, {}},
       {"an overlong sequence is dropped to its end", {"\x1b[" + std::string(100, '1'), std::string(1000, '2') + "~x"},
        false, Words({"x"})},
       {"an overlong sequence ends at an Esc", {"\x1b[" + std::string(100, '5'), "\x1b[A"}, false, Words({"up"})},
@@ -63,6 +71,7 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
     for (const std::string& read : c.reads) input.Feed(read, events);
     if (c.quiet) input.Expire(events);
     EXPECT_EQ(events.keys, c.keys) << c.name;
+    EXPECT_EQ(events.controls, c.controls) << c.name;
     EXPECT_FALSE(events.interrupt) << c.name;
   }
 }

@@ -4,7 +4,11 @@ Run by web_page.sh with Debian's python3 (selenium is Debian's): web_page.py PAG
 DATA_DIR GOLDEN_TABLE. The page's deterministic mode (?clock=virtual) must tell the same trace
 as humppa-run, line for line, with the recorded frames at the golden moments; a key press must
 end a scene, Esc the show with its text on the canvas; F11 must toggle full screen; and the
-page in real time must start at a click and keep its tick. Exit status 0 when all hold.
+page in real time must start at a click and keep its tick. The control bar: a pause holds the
+show and changes nothing of its trace, a seek by the timeline or by ?t= goes on as the runner's
+trace from that tick, mute and volume are kept, a tap on the picture is a key (the last wait
+says so). What goes wrong is said on the page: a download that fails, the page opened as a
+file, a bad query value. Exit status 0 when all hold.
 """
 import os
 import subprocess
@@ -166,6 +170,267 @@ def check_real_time(driver, base):
     print('real time: sound %s' % driver.execute_script('return humppa.sound'))
 
 
+def trace_after_seek(page):
+    """The page's trace after its last seek, and the tick of that seek (None: no seek)."""
+    seeks = [i for i, line in enumerate(page) if line.startswith('seek ')]
+    if not seeks:
+        return None, []
+    return int(page[seeks[-1]].split()[1]), page[seeks[-1] + 1:]
+
+
+def same_as_runner_from(native, tick, after, what):
+    """The lines after a seek to `tick` are the runner's from its first line at that tick."""
+    first = 'wait %d %d' % (tick, tick)
+    if first not in native:
+        fail('%s: the runner never waits at tick %d' % (what, tick))
+        return
+    at = native.index(first)
+    expected = native[at:at + len(after)]
+    if not after or after != expected:
+        bad = next((i for i, (a, b) in enumerate(zip(after, expected)) if a != b), min(len(after), len(expected)))
+        fail('%s: after the seek to tick %d the page\'s trace differs from the runner\'s at its line %d: page %r, '
+             'runner %r' % (what, tick, bad + 1, after[bad] if bad < len(after) else None,
+                            expected[bad] if bad < len(expected) else None))
+
+
+def check_start_at(driver, base, native):
+    """?t=SECONDS and #t=SECONDS: the show begins at that moment, exactly as the runner plays it."""
+    for query, tick in [('clock=virtual&t=50', 1200), ('clock=virtual#t=1.5', 36), ('clock=virtual&t=104.625', 2511)]:
+        driver.get('about:blank')
+        page = play(driver, base, query)
+        seek, after = trace_after_seek(page)
+        if seek != tick:
+            fail('%s: the show did not begin at tick %d (seek %r)' % (query, tick, seek))
+            continue
+        if after != native[-len(after):] or not after:
+            fail('%s: from tick %d the page\'s trace is not the end of the runner\'s' % (query, tick))
+        same_as_runner_from(native, tick, after, query)
+    print('?t= and #t=: the show begins at ticks 1200, 36 and 2511 as the runner plays them')
+
+
+def click_control(driver, name):
+    driver.find_element(By.ID, name).click()
+
+
+def control(driver, key):
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL).perform()
+
+
+def check_pause(driver, base, native):
+    """A pause holds the tick and the picture and leaves the run the runner's; a step is one
+    tick on."""
+    driver.get(base + 'index.html?clock=virtual&speed=4')
+    if not wait_for(driver, 'return humppa.tick() >= 60', 30, 'the show reaches tick 60'):
+        return
+    click_control(driver, 'play')
+    if driver.find_element(By.ID, 'play').get_attribute('aria-label') != 'Play':
+        fail('the play button is not labelled "Play" while paused')
+    time.sleep(0.3)
+    held = driver.execute_script('return [humppa.tick(), humppa.trace.length]')
+    time.sleep(1.5)
+    later = driver.execute_script('return [humppa.tick(), humppa.trace.length]')
+    if later != held:
+        fail('paused, the show went on: tick and trace lines %r, then %r' % (held, later))
+    click_control(driver, 'play')
+    if not wait_for(driver, 'return humppa.tick() > %d' % held[0], 10, 'the show goes on after the pause'):
+        return
+    # The player's keys, the window's: Ctrl+P pauses, Ctrl+. steps a tick on (a seek).
+    control(driver, 'p')
+    time.sleep(0.3)
+    held = driver.execute_script('return humppa.tick()')
+    time.sleep(0.8)
+    if driver.execute_script('return humppa.tick()') != held:
+        fail('Ctrl+P did not pause the show')
+    # The link to this moment names it.
+    click_control(driver, 'link')
+    link = driver.execute_script('return humppa.link') or ''
+    seconds = link.rsplit('t=', 1)[-1]
+    if 'clock=virtual' not in link or not seconds.replace('.', '', 1).isdigit() or round(float(seconds) * 24) != held:
+        fail('paused at tick %d the link to this moment is %r' % (held, link))
+    control(driver, '.')
+    if wait_for(driver, 'return humppa.tick() === %d' % (held + 1), 10, 'Ctrl+. steps one tick on from %d' % held):
+        time.sleep(0.5)
+        if driver.execute_script('return humppa.tick()') != held + 1:
+            fail('after a step the show did not stay paused')
+    control(driver, 'p')
+    wait_for(driver, 'return humppa.exit !== null', 120, 'the show ends after its pauses')
+    page = driver.execute_script('return humppa.trace')
+    seek, after = trace_after_seek(page)
+    before = page[:page.index('seek %d' % seek)] if seek is not None else page
+    if seek != held + 1 or before != native[:len(before)]:
+        fail('up to the step the page\'s trace is not the runner\'s (the step seeked to %r)' % seek)
+    else:
+        same_as_runner_from(native, seek, after, 'the step')
+    print('pause: held at tick %d, stepped one on; the run is the runner\'s' % held)
+
+
+def check_pause_real_time(driver, base):
+    """In real time a pause holds the tick with the music (the audio context closed while
+    paused, a new one after) and the show goes on from the same tick."""
+    driver.get(base + 'index.html')
+    if not wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads'):
+        return
+    driver.find_element(By.ID, 'start').click()
+    if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the real-time show reaches tick 30'):
+        return
+    click_control(driver, 'play')
+    time.sleep(0.5)
+    held = driver.execute_script('return humppa.tick()')
+    time.sleep(1.5)
+    if driver.execute_script('return humppa.tick()') != held:
+        fail('paused in real time, the tick went on from %d' % held)
+    if driver.execute_script('return humppa.sound') and \
+            driver.execute_script('return Module.humppaAudio.context.state') != 'closed':
+        fail('paused in real time, the audio context is still open')
+    click_control(driver, 'play')
+    if wait_for(driver, 'return humppa.tick() > %d' % (held + 24), 10, 'the real-time show goes on after a pause'):
+        if driver.execute_script('return humppa.sound') and \
+                driver.execute_script('return Module.humppaAudio.context.state') != 'running':
+            fail('after the pause the sound does not play')
+    print('pause in real time: held at tick %d, then on' % held)
+
+
+def check_timeline_seek(driver, base, native):
+    """A drag along the timeline seeks where it is released; a click seeks back; the slider
+    says where the show is."""
+    driver.get(base + 'index.html?clock=virtual&speed=2')
+    if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the show reaches tick 30'):
+        return
+    timeline = driver.find_element(By.ID, 'timeline')
+    width = timeline.size['width']
+    length = int(timeline.get_attribute('aria-valuemax'))
+    if length != 2511:
+        fail('the timeline is %d ticks long, not 2511' % length)
+        return
+    marks = driver.execute_script('return [...document.querySelectorAll(".mark")].map(m => m.title)')
+    if len(marks) != 9 or not marks[5].startswith('Cow'):
+        fail('the timeline does not mark the scenes: %r' % marks)
+    for start, end in [(0.2, 0.6), (0.6, 0.25)]:
+        ActionChains(driver).move_to_element_with_offset(timeline, int((start - 0.5) * width), 0).click_and_hold() \
+            .move_by_offset(int((end - start) * width / 2), 0).move_by_offset(int((end - start) * width / 2), 0) \
+            .release().perform()
+        target = round(end * length)
+        if not wait_for(driver, 'return humppa.trace.filter(l => l.startsWith("seek ")).length > 0 && '
+                        'humppa.tick() > %d' % (target + 48), 30, 'the seek near tick %d goes on' % target):
+            return
+        seek, after = trace_after_seek(driver.execute_script('return humppa.trace'))
+        if seek is None or abs(seek - target) > length / width * 3:
+            fail('a drag released at %d%% of the timeline seeked to tick %s, not near %d' % (100 * end, seek, target))
+            continue
+        same_as_runner_from(native, seek, after, 'the timeline\'s seek')
+        now = int(timeline.get_attribute('aria-valuenow'))
+        if not seek <= now <= seek + 24 * 10:
+            fail('after the seek to tick %d the slider says %d' % (seek, now))
+    # Restart: the show from its start, the runner's from its first line.
+    click_control(driver, 'restart')
+    if wait_for(driver, 'return humppa.trace.includes("seek 0") && humppa.tick() > 48', 30, 'the restart goes on'):
+        seek, after = trace_after_seek(driver.execute_script('return humppa.trace'))
+        if seek != 0 or after != native[:len(after)]:
+            fail('after the restart the page\'s trace is not the runner\'s from its start')
+    print('timeline: drags seeked, the restart began again; the trace after each is the runner\'s')
+
+
+def check_sound_controls(driver, base):
+    """Mute and volume are kept across visits."""
+    driver.get(base + 'index.html')
+    wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads')
+    driver.execute_script('localStorage.clear()')
+    driver.get(base + 'index.html')
+    wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads again')
+    # The volume first: moving it unmutes.
+    driver.execute_script('const v = document.getElementById("volume"); v.value = 40; v.dispatchEvent(new Event("input"))')
+    click_control(driver, 'mute')
+    driver.get(base + 'index.html')
+    wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads a third time')
+    label = driver.find_element(By.ID, 'mute').get_attribute('aria-label')
+    value = driver.find_element(By.ID, 'volume').get_attribute('value')
+    if label != 'Unmute' or value != '40':
+        fail('mute and volume were not kept across visits: the button says %r, the volume is %s' % (label, value))
+    driver.find_element(By.ID, 'start').click()
+    if wait_for(driver, 'return humppa.sound !== null', 10, 'the sound is opened'):
+        if driver.execute_script('return humppa.sound') and \
+                driver.execute_script('return Module.humppaAudio.gain.gain.value') != 0:
+            fail('muted, the page still plays its sound')
+        click_control(driver, 'mute')
+        if driver.execute_script('return humppa.sound') and \
+                abs(driver.execute_script('return Module.humppaAudio.gain.gain.value') - 0.4) > 1e-6:
+            fail('unmuted, the sound is not at the volume kept (0.4)')
+    driver.execute_script('localStorage.clear()')
+    print('mute and volume kept across visits')
+
+
+def check_tap_is_a_key(driver, base):
+    """A tap on the picture is the space bar for the show: in the last wait, whose note says
+    so, two taps end it."""
+    driver.get(base + 'index.html?clock=virtual&speed=1&t=103')
+    if not wait_for(driver, 'return document.getElementById("notice").textContent.includes("Press any key")', 30,
+                    'the last wait says "press any key"'):
+        return
+    canvas = driver.find_element(By.ID, 'screen')
+    ActionChains(driver).click(canvas).perform()
+    wait_for(driver, 'return document.getElementById("notice").textContent.includes("Once more")', 5,
+             'after one tap the note asks for one key more')
+    ActionChains(driver).click(canvas).perform()
+    if not wait_for(driver, 'return humppa.exit !== null', 10, 'two taps end the show'):
+        return
+    page = driver.execute_script('return humppa.trace')
+    keys = [w for w in lines_of(page, 'key') if w[1] == '3920']
+    if len(keys) < 2 or page[-1] != 'exit 0':
+        fail('two taps did not reach the show as space bars: %d keys, last line %r' % (len(keys), page[-1:]))
+    print('taps: two space bars ended the last wait')
+
+
+def check_failures(driver, base):
+    """What goes wrong is said on the page, and the show's end is set."""
+    for query, words in [('clock=virtual&speed=-1', 'bad speed'), ('clock=virtual&speed=nan', 'bad speed'),
+                         ('clock=virtual&speed=1e309', 'bad speed'), ('clock=virtual&t=abc', 'bad start')]:
+        driver.get('about:blank')
+        driver.get(base + 'index.html?' + query)
+        if not wait_for(driver, 'return humppa.exit !== null', 30, query + ': the end is told'):
+            continue
+        shown = driver.find_element(By.ID, 'message').text
+        if words not in shown or driver.execute_script('return humppa.exit') != 2:
+            fail('%s: the page says %r with exit %r' % (query, shown, driver.execute_script('return humppa.exit')))
+    for missing in ['humppa.data', 'humppa.wasm']:
+        # A folder of the page without the file, on a server of its own (a new origin: nothing
+        # of it in the browser's cache).
+        with tempfile.TemporaryDirectory() as folder:
+            for name in os.listdir(PAGE):
+                if name != missing:
+                    os.symlink(os.path.join(PAGE, name), os.path.join(folder, name))
+            server = chromium.serve(folder)
+            try:
+                driver.get('http://127.0.0.1:%d/index.html' % server.server_address[1])
+                shown = wait_for(driver, 'return humppa.error', 30, 'a missing %s is said' % missing)
+                if shown and (missing not in shown or '404' not in shown):
+                    fail('without %s the page says %r' % (missing, shown))
+                if shown and missing not in driver.find_element(By.ID, 'message').text:
+                    fail('without %s the page shows nothing of it' % missing)
+            finally:
+                server.shutdown()
+    driver.get('file://' + os.path.abspath(PAGE) + '/index.html')
+    shown = wait_for(driver, 'return humppa.error', 10, 'the page opened as a file says so')
+    if shown and './run --web' not in shown:
+        fail('opened as a file the page says %r' % shown)
+    print('failures: bad speeds and start, a missing humppa.data and humppa.wasm, file:// are said on the page')
+
+
+def check_labels(driver, base):
+    """Every control is labelled for a screen reader; the page has its title and description."""
+    driver.get(base + 'index.html')
+    wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads')
+    unlabelled = driver.execute_script(
+        'return [...document.querySelectorAll("#controls button, #controls input, #timeline, canvas")]'
+        '.filter(e => !e.getAttribute("aria-label")).map(e => e.id)')
+    if unlabelled:
+        fail('controls without a label: %r' % unlabelled)
+    if driver.execute_script('return document.getElementById("timeline").getAttribute("role")') != 'slider':
+        fail('the timeline is not a slider for a screen reader')
+    description = driver.execute_script('const m = document.querySelector("meta[name=description]"); return m && m.content')
+    if not description or len(driver.title) < 10:
+        fail('the page has no proper title (%r) or description (%r)' % (driver.title, description))
+
+
 def main():
     native = runner_trace()
     server = chromium.serve(PAGE)
@@ -182,10 +447,19 @@ def main():
             check_esc_ends_show(driver, base)
             check_fullscreen(driver, base)
             check_real_time(driver, base)
+            check_start_at(driver, base, native)
+            check_pause(driver, base, native)
+            check_pause_real_time(driver, base)
+            check_timeline_seek(driver, base, native)
+            check_sound_controls(driver, base)
+            check_tap_is_a_key(driver, base)
+            check_labels(driver, base)
             errors = [e['message'] for e in driver.get_log('browser') if e['level'] == 'SEVERE'
                       and 'favicon.ico' not in e['message']]
             for e in errors:
                 fail('the page reported an error: ' + e[:300])
+            # Last: its failures are meant to log errors.
+            check_failures(driver, base)
         finally:
             driver.quit()
             server.shutdown()

@@ -4,7 +4,7 @@
 # blocked, and the X server going away.
 set -u
 build=$1
-for tool in Xvfb import convert identify xdotool; do
+for tool in Xvfb import convert identify compare xdotool xwininfo; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 work=$(mktemp -d)
@@ -16,6 +16,7 @@ fail() {
   exit 1
 }
 
+runner="$build/humppa-run"
 # The program in a folder of its own, as screenshots are written beside it; it is started
 # from an empty folder and has to find the data by itself.
 mkdir "$work/bin" "$work/empty"
@@ -29,6 +30,9 @@ for option in --data --fullscreen --trace --reel --terminal --help --version; do
   grep -q -- "^  $option\b" "$work/help.txt" || fail "--help does not list $option"
 done
 grep -q "F12" "$work/help.txt" || fail "--help does not name the screenshot key"
+for control in "Pause or Ctrl+P" "Ctrl+Left" "Ctrl+Right" "Ctrl+PageUp" "Ctrl+PageDown" "Ctrl+Home" "Ctrl+N"; do
+  grep -q "^  $control" "$work/help.txt" || fail "--help does not list the control $control"
+done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 "$humppa" --version >"$work/version.txt" || fail "--version ended with $?"
 grep -qx "humppa $version" "$work/version.txt" || fail "--version does not say humppa $version: $(cat "$work/version.txt")"
@@ -94,6 +98,8 @@ ends_with() {
   show=""
   [ $status -eq "$1" ] || fail "status $status after SIG$2, expected $1"
 }
+# The SDL window (class humppa), not the little window Allegro may open beside it.
+window_id() { xdotool search --classname '^humppa$' | head -n1; }
 press() {
   local window
   # The SDL window (class humppa), not the little window Allegro may open beside it.
@@ -135,7 +141,19 @@ grep -q "^key" trace2.txt && fail "a screenshot key reached the show: $(grep '^k
 read -r _ _ drawn skipped _ < <(grep "^end AlkuKuvat" trace2.txt)
 [ $((drawn + skipped)) -eq 240 ] || fail "the scene ended after $drawn + $skipped frames, not 240"
 press Escape
-for _ in $(seq 50); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+# The show's last screen stays in the window, its words on standard output already, until a key.
+wait_for "^exit 0" trace2.txt 10 || fail "Esc did not end the show"
+held=""
+for _ in $(seq 20); do
+  import -window "$(window_id)" "$work/end.png" 2>/dev/null &&
+    convert "$work/end.png" -format %c histogram:info:- 2>/dev/null | grep -qi '#AAAAAA' && { held=yes; break; }
+  sleep 0.1
+done
+[ -n "$held" ] || fail "the last screen is not held in the window"
+grep -q "Coitus Interruptus..." "$work/out2.txt" || fail "no message on standard output while the last screen is held"
+press space
+for _ in $(seq 30); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+kill -0 $show 2>/dev/null && fail "a key did not close the held last screen"
 wait $show
 status=$?
 show=""
@@ -145,6 +163,70 @@ grep -q "Coitus Interruptus..." "$work/out2.txt" || fail "no message after Esc"
 [ "$(tail -n1 trace2.txt)" = "exit 0" ] || fail "the trace does not end with exit 0"
 grep -q "^present 200 [0-9A-F]\{8\} [0-9]" trace2.txt && grep -q "^wait [0-9]* [0-9]" trace2.txt ||
   fail "the trace lacks present or wait lines"
+
+# The player's controls. Paused, the picture stands (nothing presented) with the progress bar
+# over it, which a screenshot never shows; a seek and a step show the very frames of an
+# unbroken run (the runner's picture of the tick after, taken as that tick arrives: paused at
+# tick T the show has drawn T's frame), the bar's strip aside; full screen on and off gives the
+# same window back. No control reaches the show.
+"$humppa" --trace trace7.txt >"$work/out7.txt" 2>"$work/err7.txt" &
+show=$!
+wait_for "^scene AlkuKuvat" trace7.txt 20 || fail "the first picture scene did not start"
+# window_shows REFERENCE: until the window's picture, less the bar's strip at its foot, is the
+# reference picture (at most 5 s).
+window_shows() {
+  convert "$1" -crop 640x460+0+0 +repage "$work/want.png"
+  for _ in $(seq 50); do
+    import -window "$(window_id)" "$work/got-full.png" 2>/dev/null &&
+      convert "$work/got-full.png" -crop 640x460+0+0 +repage "$work/got.png" &&
+      [ "$(compare -metric AE "$work/got.png" "$work/want.png" null: 2>&1)" = 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+last_tick() { awk '/^present/ { t = $4 } END { print t }' trace7.txt; }
+press ctrl+p
+bar=""
+for _ in $(seq 50); do
+  import -window "$(window_id)" "$work/paused.png" 2>/dev/null &&
+    convert "$work/paused.png" -format %c histogram:info:- 2>/dev/null | grep -qi '#E0A040' && { bar=yes; break; }
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "no progress bar when paused"
+presents=$(grep -c "^present" trace7.txt)
+sleep 1
+[ "$(grep -c "^present" trace7.txt)" -eq "$presents" ] || fail "the show went on while paused"
+paused=$(last_tick)
+press ctrl+Right
+for _ in $(seq 100); do [ "$(grep -c "^present" trace7.txt)" -gt "$presents" ] && break; sleep 0.1; done
+# Five seconds on from the tick of the key: the last frame's, or the one after when the key
+# came as that tick arrived.
+seek=$(last_tick)
+[ "$((seek - paused))" -eq 120 ] || [ "$((seek - paused))" -eq 121 ] ||
+  fail "Ctrl+Right paused at tick $paused went to tick $seek, not five seconds on"
+# (What the window shows before the seek may differ from the runner's picture: a loaded
+# machine skips frames, and a scene's picture after a skip is not always an unbroken run's.
+# A seek replays on the simulated clock and the paused show skips nothing.)
+"$runner" --data "$build/data" --png "$((seek + 1)):$work/ref-seek.png" --png "$((seek + 2)):$work/ref-step.png" \
+  >/dev/null || fail "the runner failed"
+window_shows "$work/ref-seek.png" || fail "after a seek to tick $seek the window does not show its frame"
+press F12
+wait_for "humppa-0003.png" "$work/err7.txt" 5 || fail "no screenshot while paused"
+convert "$work/bin/humppa-0003.png" -format %c histogram:info:- | grep -qi '#E0A040\|#181818' &&
+  fail "the progress bar went into the screenshot"
+press ctrl+n
+wait_for "^present 160 [0-9A-F]* $((seek + 1))\$" trace7.txt 10 || fail "Ctrl+N did not step a tick"
+window_shows "$work/ref-step.png" || fail "after a step to tick $((seek + 1)) the window does not show its frame"
+press F11
+sleep 0.5
+press F11
+window_shows "$work/ref-step.png" || fail "full screen on and off does not give the whole picture back"
+read -r width height < <(xwininfo -id "$(window_id)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+[ "$width x $height" = "640 x 480" ] || fail "after full screen the window is $width x $height, not 640 x 480"
+press ctrl+p
+wait_for "^present 160 [0-9A-F]* $((seek + 10))\$" trace7.txt 10 || fail "Ctrl+P did not play on"
+grep -q "^key" trace7.txt && fail "a control reached the show: $(grep '^key' trace7.txt)"
+ends_with 143 TERM
 
 # Standard output closed: the show plays into the picture scenes; SIGTERM ends it.
 "$humppa" --trace trace3.txt >&- 2>"$work/err3.txt" &
@@ -187,4 +269,4 @@ show=""
 [ $status -ne 0 ] || fail "the X server gone, the program ended with status 0"
 [ "$(tail -n1 trace6.txt)" = "exit $status" ] || fail "the X server gone, the trace ends with '$(tail -n1 trace6.txt)', not 'exit $status'"
 
-echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0, closed and blocked standard output, trace, X server gone (trace ended): all as expected"
+echo "options and errors, tunnel, Ctrl-C 130, screenshots, full scene past F12, Esc 0 with its screen held, controls (pause, seek, step, full screen twice), closed and blocked standard output, trace, X server gone (trace ended): all as expected"

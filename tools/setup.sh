@@ -31,11 +31,11 @@ SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev li
 # and libpng come from Debian's source packages, unpacked by dpkg-dev) and Python's server.
 WEB_PACKAGES=(emscripten dpkg-dev python3)
 # What the test suite uses besides: independent PCX readers, three module players, the
-# loudness meter, the window smoke test (and its key presses), the fuzzer's compiler and
+# loudness meter, the window smoke test (its key presses and window sizes), the fuzzer's compiler and
 # runtime, the web page in headless Chromium, and the terminal emulator that reads the
 # terminal backend's pictures back, Doxygen for the library's API reference, and RetroArch,
 # which plays the core headless.
-TEST_PACKAGES=(doxygen xvfb xauth x11-apps xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
+TEST_PACKAGES=(doxygen xvfb xauth x11-apps x11-utils xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
   clang libclang-rt-14-dev "${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium
   python3-pyte retroarch dbus)
 

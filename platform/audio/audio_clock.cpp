@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/playback.h"
 #include "platform/player.h"
 
 namespace {
@@ -51,15 +52,26 @@ void AudioClock::Mix(std::int16_t* out, int frames) {
 }
 
 void AudioClock::SteadyTicks() {
-  auto next = Clock::now() + tickPeriod_;
   while (tickerRuns_) {
-    std::this_thread::sleep_until(next);
+    std::this_thread::sleep_until(tickerNext_);
     if (!tickerRuns_) break;
-    next += tickPeriod_;
+    tickerNext_ += tickPeriod_;
     ticks_++;
     if (callback_) callback_();
     if (wake_) wake_();
   }
+}
+
+void AudioClock::StartTicker(Clock::duration first) {
+  tickerNext_ = Clock::now() + first;
+  tickerRuns_ = true;
+  ticker_ = std::thread(&AudioClock::SteadyTicks, this);
+}
+
+// The device plays while there is a tick or music to play, and the player is not paused.
+void AudioClock::RunDevice(bool run) {
+  running_ = run;
+  if (!paused_) SDL_PauseAudioDevice(audio_, run ? 0 : 1);
 }
 
 void AudioClock::StopTicker() {
@@ -78,16 +90,19 @@ void AudioClock::StartTick(unsigned millihertz, void (*callback)()) {
     nextTickMilli_ = framesPerTickMilli_;
     ticks_ = 0;
     SDL_UnlockAudioDevice(audio_);
-    SDL_PauseAudioDevice(audio_, millihertz ? 0 : 1);
+    RunDevice(millihertz != 0);
     return;
   }
   StopTicker();
+  tickPeriod_ = {};
   if (!millihertz) return;
   callback_ = callback;
   ticks_ = 0;
   tickPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000000LL / millihertz));
-  tickerRuns_ = true;
-  ticker_ = std::thread(&AudioClock::SteadyTicks, this);
+  if (paused_)
+    tickerLeft_ = tickPeriod_;
+  else
+    StartTicker(tickPeriod_);
 }
 
 void AudioClock::StartSound(MusicPlayer* player) {
@@ -96,7 +111,7 @@ void AudioClock::StartSound(MusicPlayer* player) {
   player->Start(kAudioRate);
   player_ = player;
   SDL_UnlockAudioDevice(audio_);
-  SDL_PauseAudioDevice(audio_, 0);
+  RunDevice(true);
 }
 
 void AudioClock::StopSound() {
@@ -107,7 +122,74 @@ void AudioClock::StopSound() {
   SDL_UnlockAudioDevice(audio_);
 }
 
+void AudioClock::Suspend() {
+  if (audio_) {
+    SDL_LockAudioDevice(audio_);
+    player_ = nullptr;
+    callback_ = nullptr;
+    framesPerTickMilli_ = 0;
+    SDL_UnlockAudioDevice(audio_);
+    RunDevice(false);
+    return;
+  }
+  StopTicker();
+  callback_ = nullptr;
+  tickPeriod_ = {};
+}
+
+void AudioClock::Resume(const Handover& h) {
+  if (audio_) {
+    SDL_LockAudioDevice(audio_);
+    player_ = h.music;
+    callback_ = h.millihertz ? h.callback : nullptr;
+    framesPerTickMilli_ = h.millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / h.millihertz : 0;
+    framePosMilli_ = 0;
+    nextTickMilli_ = framesPerTickMilli_;
+    ticks_ = h.ticks;
+    SDL_UnlockAudioDevice(audio_);
+    RunDevice(h.millihertz != 0 || h.music);
+    return;
+  }
+  StopTicker();
+  ticks_ = h.ticks;
+  callback_ = h.millihertz ? h.callback : nullptr;
+  tickPeriod_ = {};
+  if (!h.millihertz) return;
+  tickPeriod_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000000LL / h.millihertz));
+  if (paused_)
+    tickerLeft_ = tickPeriod_;
+  else
+    StartTicker(tickPeriod_);
+}
+
+void AudioClock::Pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (audio_) {
+    // SDL's own pause keeps the device's thread writing silence a few hundred times a second;
+    // held at the mixer's lock instead, it waits for nothing. Its next mix is the very frame
+    // where it stopped.
+    if (paused) {
+      SDL_LockAudioDevice(audio_);
+      SDL_PauseAudioDevice(audio_, 0);
+    } else {
+      SDL_PauseAudioDevice(audio_, running_ ? 0 : 1);
+      SDL_UnlockAudioDevice(audio_);
+    }
+    return;
+  }
+  if (paused) {
+    if (ticker_.joinable()) {
+      StopTicker();
+      tickerLeft_ = std::max(tickerNext_ - Clock::now(), Clock::duration::zero());
+    }
+  } else if (tickPeriod_ != Clock::duration::zero()) {
+    StartTicker(tickerLeft_);
+  }
+}
+
 void AudioClock::Close() {
+  Pause(false);  // the device's thread ends only when it can take the lock
   StopTicker();
   if (audio_) {
     StopSound();

@@ -10,6 +10,7 @@
 #include <thread>
 
 class MusicPlayer;
+struct Handover;
 
 class AudioClock {
 public:
@@ -27,11 +28,22 @@ public:
   // Ticks since the tick was started.
   int Ticks() const { return ticks_; }
 
+  // The viewer's player. Suspend: a seek begins; the mixing and the tick stop and the music
+  // player is forgotten (the show that owns it is about to be freed). Resume: the replay's
+  // state from then on, its tick just arrived (the next one a whole period later), its music
+  // already started and at the right sample. Pause: the device stops, and with it the music
+  // and the tick; unpaused they go on from the very frame where they stopped.
+  void Suspend();
+  void Resume(const Handover& handover);
+  void Pause(bool paused);
+
 private:
   static void AudioCallback(void* self, Uint8* stream, int len);
   void Mix(std::int16_t* out, int frames);
   void SteadyTicks();
   void StopTicker();
+  void RunDevice(bool run);
+  void StartTicker(std::chrono::steady_clock::duration first);
 
   SDL_AudioDeviceID audio_ = 0;
   void (*wake_)() = nullptr;
@@ -42,7 +54,11 @@ private:
   std::int64_t framesPerTickMilli_ = 0;  // audio frames per tick, times 1000; 0: no tick
   std::int64_t framePosMilli_ = 0;       // frames mixed since the tick started, times 1000
   std::int64_t nextTickMilli_ = 0;
+  bool paused_ = false;
+  bool running_ = false;                 // the device plays (a tick or music): unpaused, it goes on
+  std::chrono::steady_clock::duration tickerLeft_{};  // a paused ticker's time to its next tick
   std::atomic<bool> tickerRuns_{false};
   std::thread ticker_;                   // the steady-clock tick when there is no audio device
-  std::chrono::steady_clock::duration tickPeriod_{};
+  std::chrono::steady_clock::duration tickPeriod_{};  // zero: no tick registered
+  std::chrono::steady_clock::time_point tickerNext_{};
 };

@@ -174,7 +174,13 @@ int ScreenPresenter::Present(SDL_Window* window, const Machine& m) {
     Layout(surface);
     valid_ = false;
   }
-  if (!ChangedLines(m, changed_)) return 0;
+  if (!ChangedLines(m, changed_)) {
+    if (!overlayDirty_ || !overlay_) return 0;
+    rects_.clear();
+    const int rows = DrawOverlay(surface);
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size()));
+    return rows;
+  }
   int drawn;
   if (DirectFormat(surface)) {
     if (indices_.empty()) indices_.resize(kScreenWidth * kScreenHeight);
@@ -193,9 +199,29 @@ int ScreenPresenter::Present(SDL_Window* window, const Machine& m) {
     rects_.assign(1, view_);
   }
   Remember(m);
+  drawn += DrawOverlay(surface);
   if (relaid)
     SDL_UpdateWindowSurface(window);
   else
     SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size()));
   return relaid ? surfaceH_ : drawn;
+}
+
+void ScreenPresenter::SetOverlay(Overlay overlay) {
+  if (overlay_ && !overlay) valid_ = false;
+  overlay_ = std::move(overlay);
+  overlayDirty_ = true;
+}
+
+// The overlay over what was drawn; its rectangle is sent with the rows.
+int ScreenPresenter::DrawOverlay(SDL_Surface* surface) {
+  overlayDirty_ = false;
+  if (!overlay_) return 0;
+  SDL_Rect covered = overlay_(surface, view_);
+  if (covered.w <= 0 || covered.h <= 0) return 0;
+  SDL_Rect whole{0, 0, surface->w, surface->h};
+  SDL_Rect clipped;
+  if (!SDL_IntersectRect(&covered, &whole, &clipped)) return 0;
+  rects_.push_back(clipped);
+  return clipped.h;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct Machine;
@@ -25,6 +26,16 @@ public:
   // restored) do this by themselves.
   void Invalidate() { valid_ = false; }
 
+  // Something drawn over the picture after its rows and sent with them (the player's progress
+  // bar), never into the machine's frame: it draws into the surface, given the picture's
+  // place there, and returns the rectangle it covered. Null: none; taking one away draws the
+  // picture whole again.
+  using Overlay = std::function<SDL_Rect(SDL_Surface* surface, const SDL_Rect& view)>;
+  void SetOverlay(Overlay overlay);
+  // The overlay's content changed: the next Present draws and sends it even when the picture
+  // did not change.
+  void RedrawOverlay() { overlayDirty_ = true; }
+
 private:
   static int OnEvent(void* self, SDL_Event* event);
   void Layout(SDL_Surface* surface);
@@ -32,6 +43,10 @@ private:
   void Remember(const Machine& m);
   int Convert(SDL_Surface* surface, const Machine& m);
 
+  int DrawOverlay(SDL_Surface* surface);
+
+  Overlay overlay_;
+  bool overlayDirty_ = false;
   bool watching_ = false;
   bool valid_ = false;
   int surfaceW_ = 0, surfaceH_ = 0;

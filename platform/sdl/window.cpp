@@ -24,12 +24,15 @@
 
 #include "platform/sdl/allegro.h"
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/playback.h"
 #include "platform/player.h"
 #include "platform/render.h"
 #include "platform/audio/audio_clock.h"
 #include "platform/sdl/present.h"
+#include "platform/sdl/progress_bar.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
 
@@ -59,7 +62,28 @@ void OnInterrupt(int signal) { quitStatus = 128 + signal; }
 
 using Clock = std::chrono::steady_clock;
 
-class WindowBackend : public Backend {
+// How long the progress bar stays after a seek or the end of a pause.
+constexpr auto kBarLinger = std::chrono::seconds(2);
+// How long the show's last screen stays when the show has ended by itself.
+constexpr auto kEndHold = std::chrono::seconds(5);
+
+// The player's control a key stands for: keys the show never receives.
+Control ControlOfKey(SDL_Keycode sym, Uint16 mod) {
+  if (sym == SDLK_PAUSE) return Control::kPause;
+  if (!(mod & KMOD_CTRL) || (mod & (KMOD_ALT | KMOD_GUI))) return Control::kNone;
+  switch (sym) {
+    case SDLK_p: return Control::kPause;
+    case SDLK_LEFT: case SDLK_b: return Control::kBack;
+    case SDLK_RIGHT: case SDLK_f: return Control::kOn;
+    case SDLK_HOME: case SDLK_a: return Control::kStart;
+    case SDLK_PAGEUP: case SDLK_u: return Control::kPreviousScene;
+    case SDLK_PAGEDOWN: case SDLK_d: return Control::kNextScene;
+    case SDLK_PERIOD: case SDLK_n: return Control::kStep;
+    default: return Control::kNone;
+  }
+}
+
+class WindowBackend : public LiveBackend {
 public:
   bool Open(const WindowOptions& options);
 
@@ -68,6 +92,8 @@ public:
   void Changed(char what, int rows) override;
   void WaitRefresh() override;
   void WaitKey() override { Idle(); }
+  void Suspend() override;
+  void Resume(const Handover& handover) override;
   long Clock() override;
   int Ticks() override { return audio_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override;
@@ -79,6 +105,13 @@ public:
 
 private:
   void Present();
+  void ToggleFullscreen();
+  void Command(Control control);
+  void ShowBar(bool shown);
+  void CheckBar();
+  void CheckSeek();
+  void WaitWhilePaused();
+  void HoldEnd();
   void PumpEvents();
   void CheckQuit();
   void SleepUntilNextTick();
@@ -94,6 +127,11 @@ private:
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastRefresh_ = Clock::now();
   Clock::time_point refreshDue_ = Clock::now();  // when the last paced refresh was due
+  bool barShown_ = false;
+  Clock::time_point barUntil_{};  // playing, the bar goes at this moment
+  int barTick_ = -1;              // the tick and pause the bar shows
+  bool barPaused_ = false;
+  SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};  // before full screen
 
   // An exit that bypasses Finish (Xlib ends the program when the X server goes away) still
   // ends the trace with its status.
@@ -185,7 +223,101 @@ void WindowBackend::StopSound() { audio_.StopSound(); }
 void WindowBackend::Present() {
   dirty_ = false;
   lastRefresh_ = Clock::now();
+  CheckBar();
   presenter_.Present(window_, machine);
+}
+
+// The bar shows while paused or seeking and for a moment after; its time follows the tick.
+void WindowBackend::CheckBar() {
+  if (!barShown_) return;
+  if (!Player().Paused() && !Player().SeekWaiting() && Clock::now() >= barUntil_) {
+    ShowBar(false);
+    return;
+  }
+  const int tick = Ticks();
+  // Playing, the time changes each second; paused, a step moves the mark by a tick.
+  const bool moved = Player().Paused() ? tick != barTick_ : tick / kTicksPerSecond != barTick_ / kTicksPerSecond;
+  if (moved || barPaused_ != Player().Paused()) {
+    barTick_ = tick;
+    barPaused_ = Player().Paused();
+    presenter_.RedrawOverlay();
+  }
+}
+
+void WindowBackend::ShowBar(bool shown) {
+  barUntil_ = Clock::now() + kBarLinger;
+  if (shown == barShown_) {
+    if (shown) presenter_.RedrawOverlay();
+    return;
+  }
+  barShown_ = shown;
+  barTick_ = Ticks();
+  barPaused_ = Player().Paused();
+  if (!shown) {
+    presenter_.SetOverlay(nullptr);
+  } else {
+    presenter_.SetOverlay([this](SDL_Surface* surface, const SDL_Rect& view) {
+      ProgressState state;
+      state.tick = barTick_;
+      state.length = Player().Length();
+      state.paused = barPaused_;
+      state.marks = Player().Marks();
+      return DrawProgressBar(surface, view, state);
+    });
+  }
+  dirty_ = true;
+}
+
+void WindowBackend::Command(Control control) {
+  if (ApplyControl(control, Ticks())) audio_.Pause(Player().Paused());
+  ShowBar(true);
+  Present();
+}
+
+void WindowBackend::Suspend() {
+  audio_.Suspend();
+  ShowBar(true);
+}
+
+void WindowBackend::Resume(const Handover& h) {
+  audio_.Resume(h);
+  // The show's 91 Hz clock goes on from the replay's moment.
+  start_ = Clock::now() - std::chrono::microseconds(h.at * 1000000 / 336000);
+  refreshDue_ = Clock::now();
+  ShowBar(true);
+  Present();
+}
+
+// Playing on throws the show out of its wait when a seek waits.
+void WindowBackend::CheckSeek() {
+  if (Player().SeekWaiting()) throw ShowRestart();
+}
+
+// Paused: nothing is drawn again until an event comes (a key, the window uncovered).
+void WindowBackend::WaitWhilePaused() {
+  while (Player().Paused() && !Player().SeekWaiting()) {
+    if (dirty_) Present();
+    SDL_WaitEventTimeout(nullptr, 500);  // the signals' quit is seen within half a second
+    PumpEvents();
+  }
+  CheckSeek();
+}
+
+// Full screen and back; back in a window, its size and place as before, the picture whole.
+void WindowBackend::ToggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager nothing puts the window back: it stays the screen's size.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  presenter_.Invalidate();
+  dirty_ = true;
 }
 
 void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
@@ -193,11 +325,12 @@ void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
   const Uint16 mod = key.keysym.mod;
   // Alt+Enter and F11 belong to the window, never to the show.
   if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
-    if (!key.repeat) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      dirty_ = true;
-    }
+    if (!key.repeat) ToggleFullscreen();
+    return;
+  }
+  // The player's controls, also never the show's.
+  if (const Control control = ControlOfKey(sym, mod); control != Control::kNone) {
+    if (!key.repeat || control != Control::kPause) Command(control);
     return;
   }
   // F12, or Ctrl+F5 as in the DOS emulators, takes a screenshot; the show never sees it.
@@ -222,7 +355,12 @@ void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
     for (const auto& n : named)
       if (n.sym == sym) word = KeyWordOfName(n.name);
   }
-  if (word) machine.PushKey(word);
+  // Through the player, which keeps it for the replays of a seek.
+  if (word && !Player().GiveKey(Ticks(), word)) {
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "humppa: too many keys for the player to keep; this one is lost\n");
+    said = true;
+  }
 }
 
 // Writes the screen beside the program as humppa-NNNN.png, never over an earlier one: mode 13h
@@ -304,7 +442,7 @@ void WindowBackend::SleepUntilNextTick() {
   // Every tick posts an event, so the main flow sleeps until the tick, a key, the close
   // button, or the next refresh when the screen has changed.
   int timeout = 50;
-  if (dirty_) {
+  if (dirty_ || barShown_) {
     const auto due = lastRefresh_ + refresh_;
     // Rounded up: a wait cut short of the refresh would come back to wait again at once.
     timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count());
@@ -327,6 +465,9 @@ void WindowBackend::SleepUntilNextTick() {
 
 void WindowBackend::Idle() {
   PumpEvents();
+  CheckSeek();
+  if (Player().Paused()) WaitWhilePaused();
+  if (barShown_) CheckBar();
   if (dirty_ && Clock::now() - lastRefresh_ >= refresh_) Present();
   SleepUntilNextTick();
 }
@@ -334,6 +475,8 @@ void WindowBackend::Idle() {
 void WindowBackend::WaitRefresh() {
   // The display's next refresh: paced by the steady clock at the display's rate.
   PumpEvents();
+  CheckSeek();
+  if (Player().Paused()) WaitWhilePaused();
   auto due = refreshDue_ + refresh_;
   if (due < Clock::now()) due = Clock::now();
   std::this_thread::sleep_until(due);
@@ -363,6 +506,30 @@ long WindowBackend::Clock() {
                            91 / 1000000);
 }
 
+// The show ended by itself: its last screen stays until a key, the close button, a signal or
+// a few seconds, so that it can be read.
+void WindowBackend::HoldEnd() {
+  if (barShown_) ShowBar(false);
+  Present();
+  const auto until = Clock::now() + kEndHold;
+  SDL_Event e;
+  while (quitStatus < 0) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(left, 100)))) continue;
+    if (e.type == SDL_QUIT || e.type == SDL_MOUSEBUTTONDOWN) break;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      // A modifier alone, or the window's own keys, are not the key that closes it.
+      if (sym == SDLK_F11 || sym == SDLK_F12 || sym == SDLK_LCTRL || sym == SDLK_RCTRL || sym == SDLK_LALT ||
+          sym == SDLK_RALT || sym == SDLK_LSHIFT || sym == SDLK_RSHIFT)
+        continue;
+      break;
+    }
+    if (e.type == SDL_WINDOWEVENT) Present();
+  }
+}
+
 void WindowBackend::Finish(int status) {
   bool traceFailed = false;
   if (trace_) {
@@ -372,6 +539,7 @@ void WindowBackend::Finish(int status) {
     if (traceFailed) std::fprintf(stderr, "humppa: cannot write the trace file %s\n", tracePath_.c_str());
   }
   audio_.Close();
+  if (quitStatus < 0 && window_) HoldEnd();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_Quit();
@@ -381,10 +549,11 @@ void WindowBackend::Finish(int status) {
 
 }  // namespace
 
-void StartWindowBackend(const WindowOptions& options) {
+LiveBackend& StartWindowBackend(const WindowOptions& options) {
   static WindowBackend backend;
   if (!backend.Open(options)) std::exit(1);
   UseBackend(&backend);
+  return backend;
 }
 
 std::string SdlVersion() {

@@ -55,6 +55,42 @@ std::uint16_t KeyOfSequence(const std::string& params, char final) {
   }
 }
 
+// The player's Ctrl+letters, the same as the window's.
+Control ControlOfByte(unsigned char c) {
+  switch (c) {
+    case 'P' - 64: return Control::kPause;
+    case 'B' - 64: return Control::kBack;
+    case 'F' - 64: return Control::kOn;
+    case 'A' - 64: return Control::kStart;
+    case 'U' - 64: return Control::kPreviousScene;
+    case 'D' - 64: return Control::kNextScene;
+    case 'N' - 64: return Control::kStep;
+    default: return Control::kNone;
+  }
+}
+
+// The player's Ctrl with an arrow, Home, PageUp or PageDown: "ESC [ 1 ; 5 D", "ESC [ 5 ; 5 ~".
+Control ControlOfSequence(const std::string& params, char final) {
+  const std::size_t semicolon = params.find(';');
+  if (semicolon == std::string::npos) return Control::kNone;
+  // xterm's modifier number is 1 + the sum of Shift 1, Alt 2, Ctrl 4: Ctrl alone, or with Shift.
+  const int modifiers = std::atoi(params.c_str() + semicolon + 1) - 1;
+  if (!(modifiers & 4) || (modifiers & 2)) return Control::kNone;
+  switch (final) {
+    case 'D': return Control::kBack;
+    case 'C': return Control::kOn;
+    case 'H': return Control::kStart;
+    case '~':
+      switch (std::atoi(params.c_str())) {
+        case 1: case 7: return Control::kStart;
+        case 5: return Control::kPreviousScene;
+        case 6: return Control::kNextScene;
+      }
+      return Control::kNone;
+    default: return Control::kNone;
+  }
+}
+
 }  // namespace
 
 void TerminalInput::Plain(unsigned char c, TerminalEvents& events) {
@@ -65,6 +101,8 @@ void TerminalInput::Plain(unsigned char c, TerminalEvents& events) {
     events.redraw = true;
   } else if (c == 26) {
     events.suspend = true;
+  } else if (const Control control = ControlOfByte(c); control != Control::kNone) {
+    events.controls.push_back(control);
   } else if (c == '\r' || c == '\n') {
     word = KeyWordOfName("enter");
   } else if (c == 127 || c == 8) {
@@ -99,6 +137,11 @@ bool TerminalInput::Next(TerminalEvents& events) {
       if (tail_.size() <= kLongestSequence) return false;
       tail_.clear();
       skipping_ = true;
+      return true;
+    }
+    if (const Control control = ControlOfSequence(tail_.substr(2, i - 2), tail_[i]); control != Control::kNone) {
+      events.controls.push_back(control);
+      tail_.erase(0, i + 1);
       return true;
     }
     const std::uint16_t word = KeyOfSequence(tail_.substr(2, i - 2), tail_[i]);

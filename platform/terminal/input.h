@@ -1,6 +1,6 @@
 // Keys from a terminal in raw mode as BIOS key words: plain characters, and the escape
 // sequences of the arrows, the editing keys and F1..F12 (xterm, VT220 and Linux console
-// forms). A lone Esc cannot be told from the start of a sequence until no more bytes come:
+// forms), and the player's controls. A lone Esc cannot be told from the start of a sequence until no more bytes come:
 // the backend calls Expire when the line has been quiet for a moment. Pure; tests call it.
 #pragma once
 #include <cstdint>
@@ -8,12 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/controls.h"
+
 // What a run of bytes asked for.
 struct TerminalEvents {
   std::vector<std::uint16_t> keys;  // BIOS key words, in order
   bool interrupt = false;           // Ctrl-C
   bool redraw = false;              // Ctrl-L: draw the whole screen again
   bool suspend = false;             // Ctrl-Z: stop, as a shell's job
+  std::vector<Control> controls;    // the player's: Ctrl+P, B, F, A, U, D, N and Ctrl with the
+                                    // arrows, Home, PageUp and PageDown; never the show's
 };
 
 class TerminalInput {

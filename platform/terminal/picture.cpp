@@ -272,3 +272,11 @@ void TerminalPicture::Draw(const Machine& m, std::string& out) {
   Compose(m);
   Emit(out);
 }
+
+void TerminalPicture::Overwritten(int row) {
+  if (row < 0 || row >= rows_ || drawn_.size() < static_cast<std::size_t>(columns_ * rows_)) return;
+  // A cell no picture has: it differs from whatever is to be shown there.
+  std::fill(drawn_.begin() + row * columns_, drawn_.begin() + (row + 1) * columns_, Cell{kAny, kAny, kAny});
+  fg_ = bg_ = kDefault;
+  cursorX_ = cursorY_ = -1;
+}

@@ -35,6 +35,9 @@ public:
   // Appends to `out` the cursor moves, colour changes and characters that turn the last
   // picture drawn into the machine's screen.
   void Draw(const Machine& m, std::string& out);
+  // The caller wrote over row `row` of the terminal (the player's progress line), ending with
+  // the colours reset: the next Draw writes that row again wherever the picture is to show.
+  void Overwritten(int row);
 
   int Columns() const { return terminalColumns_; }
   int Rows() const { return terminalRows_; }

@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/machine.h"
+#include "platform/playback.h"
 #include "platform/audio/audio_clock.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/picture.h"
+#include "platform/terminal/progress_line.h"
 #include "platform/terminal/tty.h"
 
 namespace {
@@ -74,9 +77,9 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
   sigaction(signal, &action, nullptr);
 }
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public LiveBackend {
 public:
-  bool Open(Backend* clock, const char* test);
+  bool Open(LiveBackend* clock, const char* test);
 
   void Poll() override { Service(0); }
   void Idle() override;
@@ -91,8 +94,14 @@ public:
   // Allegro's start-up wants a display; the terminal needs nothing of it.
   void StartAllegro() override {}
   void Finish(int status) override;
+  void Suspend() override;
+  void Resume(const Handover& handover) override;
 
 private:
+  void Command(Control control);
+  void CheckSeek();
+  void WaitWhilePaused();
+  void GiveKeys(const std::vector<std::uint16_t>& keys);
   std::int64_t Now() const;
   bool Due();
   void Present();
@@ -121,14 +130,15 @@ private:
   Clock::time_point start_ = Clock::now();
   AudioClock audio_;
   // The test mode: another backend's time, holds, full pictures, the sums said at the end.
-  Backend* clock_ = nullptr;
+  LiveBackend* clock_ = nullptr;
   std::vector<int> holds_;
   std::size_t nextHold_ = 0;
   bool full_ = false;
   long long pictures_ = 0, bytes_ = 0;
+  bool lineShown_ = false;  // the progress line in the last row: paused or seeking
 };
 
-bool TerminalBackend::Open(Backend* clock, const char* test) {
+bool TerminalBackend::Open(LiveBackend* clock, const char* test) {
   clock_ = clock;
   if (test) {
     std::string list = test;
@@ -217,6 +227,14 @@ void TerminalBackend::Present() {
   }
   const std::size_t before = pending_.size();
   picture_.Draw(machine, pending_);
+  lineShown_ = Player().Paused() || Player().SeekWaiting();
+  if (lineShown_) {
+    const int row = picture_.Rows();
+    pending_ += "\x1b[" + std::to_string(row) + ";1H\x1b[0;7m" +
+                ProgressLine(picture_.Columns(), Ticks(), Player().Length(), Player().Paused(), Player().Marks()) +
+                "\x1b[0m";
+    picture_.Overwritten(row - 1);
+  }
   pictures_++;
   bytes_ += static_cast<long long>(pending_.size() - before);
   dirty_ = false;
@@ -278,7 +296,8 @@ void TerminalBackend::ReadKeys() {
   TerminalEvents events;
   input_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), events);
   if (input_.Waiting()) escDeadline_ = Now() + kEscWait;
-  for (std::uint16_t key : events.keys) machine.PushKey(key);
+  GiveKeys(events.keys);
+  for (Control control : events.controls) Command(control);
   if (events.interrupt && quitStatus < 0) quitStatus = 130;
   if (events.suspend) {
     SuspendTerminal();
@@ -310,7 +329,7 @@ void TerminalBackend::Service(std::int64_t timeout) {
   if (input_.Waiting() && (clock_ ? !(fds[1].revents & POLLIN) : Now() >= escDeadline_)) {
     TerminalEvents events;
     input_.Expire(events);
-    for (std::uint16_t key : events.keys) machine.PushKey(key);
+    GiveKeys(events.keys);
   }
   if (fds[2].revents) Flush();
   if (continued) {
@@ -326,8 +345,69 @@ void TerminalBackend::Service(std::int64_t timeout) {
   CheckQuit();
 }
 
+// The show's keys go through the player, which keeps them for the replays of a seek.
+void TerminalBackend::GiveKeys(const std::vector<std::uint16_t>& keys) {
+  for (std::uint16_t key : keys)
+    if (!Player().GiveKey(Ticks(), key)) {
+      static bool said = false;
+      if (!said) std::fprintf(stderr, "humppa: too many keys for the player to keep; this one is lost\n");
+      said = true;
+    }
+}
+
+void TerminalBackend::Command(Control control) {
+  const bool wasPaused = Player().Paused();
+  if (ApplyControl(control, Ticks())) {
+    if (!clock_) audio_.Pause(Player().Paused());
+    if (clock_) std::fprintf(stderr, "terminal: %s at tick %d\n", Player().Paused() ? "paused" : "playing", Ticks());
+  }
+  // The progress line comes or goes at once.
+  if (wasPaused != Player().Paused() || Player().SeekWaiting() != lineShown_) dirty_ = true;
+}
+
+void TerminalBackend::CheckSeek() {
+  if (Player().SeekWaiting()) {
+    if (dirty_) Present();
+    FlushAll();
+    throw ShowRestart();
+  }
+}
+
+// Paused: no picture and no time pass; the terminal sleeps until a key or a signal.
+void TerminalBackend::WaitWhilePaused() {
+  while (Player().Paused() && !Player().SeekWaiting()) {
+    if (dirty_) Present();
+    Service(pendingAt_ < pending_.size() || input_.Waiting() ? kEscWait : -1);
+  }
+  CheckSeek();
+}
+
+void TerminalBackend::Suspend() {
+  if (clock_)
+    clock_->Suspend();
+  else
+    audio_.Suspend();
+}
+
+void TerminalBackend::Resume(const Handover& h) {
+  if (clock_) {
+    clock_->Resume(h);
+  } else {
+    audio_.Resume(h);
+    start_ = Clock::now() - std::chrono::microseconds(h.at * 1000000 / 336000);
+    refreshDue_ = Now();
+  }
+  Present();
+  if (clock_) {
+    FlushAll();
+    std::fprintf(stderr, "terminal: resumed at tick %d\n", Ticks());
+  }
+}
+
 void TerminalBackend::Idle() {
   Service(0);
+  CheckSeek();
+  if (Player().Paused()) WaitWhilePaused();
   if (dirty_ && Due()) Present();
   if (clock_) {
     clock_->Idle();
@@ -341,6 +421,9 @@ void TerminalBackend::Idle() {
 }
 
 void TerminalBackend::WaitRefresh() {
+  Service(0);
+  CheckSeek();
+  if (Player().Paused()) WaitWhilePaused();
   if (clock_) {
     Service(0);
     clock_->WaitRefresh();
@@ -358,6 +441,8 @@ void TerminalBackend::WaitRefresh() {
 void TerminalBackend::WaitKey() {
   if (!clock_) return Idle();
   Service(0);
+  CheckSeek();
+  if (Player().Paused()) WaitWhilePaused();
   if (dirty_ && Due()) Present();
   clock_->WaitKey();
   CheckHold();
@@ -432,8 +517,9 @@ void TerminalBackend::Finish(int status) {
 
 }  // namespace
 
-void StartTerminalBackend(Backend* clock, const char* test) {
+LiveBackend& StartTerminalBackend(LiveBackend* clock, const char* test) {
   static TerminalBackend backend;
   if (!backend.Open(clock, test)) std::exit(1);
   UseBackend(&backend);
+  return backend;
 }

@@ -5,7 +5,7 @@
 //
 #pragma once
 
-class Backend;
+class LiveBackend;
 
 // Takes over the terminal and makes it the platform of the show. Ctrl-C, SIGINT, SIGTERM and
 // SIGHUP end the program (130, 130, 143, 129); the terminal is given back on every way out.
@@ -16,4 +16,8 @@ class Backend;
 // standard error, until input comes; a resize meanwhile draws again and says "terminal:
 // drawn COLSxROWS") and `full` (every cell of every picture, to compare). With a clock, the
 // end says on standard error how many pictures and bytes were sent.
-void StartTerminalBackend(Backend* clock = nullptr, const char* test = nullptr);
+// The viewer's controls act on the player (Player()): the program plays the show through
+// PlayShow on the backend returned. With a clock, "terminal: paused at tick N", "terminal:
+// playing at tick N" and "terminal: resumed at tick N" (a seek's picture drawn) go to
+// standard error.
+LiveBackend& StartTerminalBackend(LiveBackend* clock = nullptr, const char* test = nullptr);

@@ -1,15 +1,21 @@
 // The page's audio worklet: plays the chunks of 16-bit stereo frames the show mixes (in
 // order, silence when none is there) and reports how many frames it has played in all,
-// the clock the show's tick is counted from.
+// the clock the show's tick is counted from; a worklet made after a pause counts on from the
+// frames played before (processorOptions.played). 'hold' stops it at its next frame: it
+// plays nothing more and reports where it stopped.
 class HumppaAudio extends AudioWorkletProcessor {
-  constructor() {
+  constructor(options) {
     super();
     this.queue = [];
     this.offset = 0;  // frames of queue[0] already played
-    this.played = 0;
-    this.reported = 0;
+    this.played = (options && options.processorOptions && options.processorOptions.played) || 0;
+    this.reported = this.played;
+    this.held = false;
     this.port.onmessage = (e) => {
-      if (e.data === 'flush') {
+      if (e.data === 'hold') {
+        this.held = true;
+        this.report();
+      } else if (e.data === 'flush') {
         for (const chunk of this.queue) this.played += chunk.length / 2;
         this.played -= this.offset;
         this.queue = [];
@@ -23,10 +29,11 @@ class HumppaAudio extends AudioWorkletProcessor {
 
   report() {
     this.reported = this.played;
-    this.port.postMessage(this.played);
+    this.port.postMessage({played: this.played, held: this.held});
   }
 
   process(inputs, outputs) {
+    if (this.held) return true;
     const left = outputs[0][0], right = outputs[0][1] || left;
     let i = 0;
     while (i < left.length && this.queue.length) {

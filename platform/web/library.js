@@ -74,30 +74,82 @@ mergeInto(LibraryManager.library, {
     if (Module.humppaPage) Module.humppaPage.ended(status);
   },
 
+  // The player's timeline for the control bar: "Name tick,Name tick,..." and its length.
+  humppa_page_timeline: function(marks, length) {
+    if (Module.humppaPage) Module.humppaPage.timeline(UTF8ToString(marks), length);
+  },
+
   // The audio: the page made the context and the worklet node at the click that started
   // the show. Chunks of mixed frames are queued to the worklet, about 0.17 s ahead; it
-  // reports the frames it has played, and each report may bring ticks.
-  $humppaAudio: {running: false, queued: 0, played: 0},
+  // reports the frames it has played, and each report may bring ticks. What is queued and not
+  // yet played is also kept here, so that a pause can close the audio context (a suspended
+  // one still costs the browser a few per cent of a core) and a new one go on from the frame
+  // where the old one stopped.
+  $humppaAudio: {running: false, queued: 0, played: 0, kept: [], held: false, closing: null},
   humppa_audio_open__deps: ['$humppaAudio', '$humppaWaits'],
   humppa_audio_open: function() {
     var audio = Module.humppaAudio;
     if (!audio || !audio.node) return 0;
     var chunk = 1024, ahead = 8192;
     humppaAudio.feed = function() {
-      while (humppaAudio.running && humppaAudio.queued - humppaAudio.played < ahead) {
+      while (humppaAudio.running && !humppaAudio.held && humppaAudio.queued - humppaAudio.played < ahead) {
         var at = _humppa_web_mix(chunk) >> 1;
         var samples = HEAP16.slice(at, at + 2 * chunk);
-        audio.node.port.postMessage(samples, [samples.buffer]);
+        humppaAudio.kept.push({at: humppaAudio.queued, samples: samples.slice()});
+        Module.humppaAudio.node.port.postMessage(samples, [samples.buffer]);
         humppaAudio.queued += chunk;
       }
     };
-    audio.node.port.onmessage = function(e) {
-      humppaAudio.played = e.data;
-      if (_humppa_web_played(e.data) && humppaWaits.wake) humppaWaits.wake();
-      humppaAudio.feed();
+    humppaAudio.listen = function(node) {
+      node.port.onmessage = function(e) {
+        humppaAudio.played = e.data.played;
+        var kept = humppaAudio.kept;
+        while (kept.length && kept[0].at + kept[0].samples.length / 2 <= humppaAudio.played) kept.shift();
+        if (_humppa_web_played(e.data.played) && humppaWaits.wake) humppaWaits.wake();
+        if (e.data.held && humppaAudio.closing) humppaAudio.closing();
+        humppaAudio.feed();
+      };
     };
+    humppaAudio.listen(audio.node);
     return 1;
   },
+
+  // A pause: the worklet stops at its next frame and says where; the context is closed then.
+  // The resume opens a new one (index.html's Module.humppaReopenAudio) and queues to it what
+  // the old one had not played, from that very frame: the tick, counted from the frames
+  // played, stops and goes on with the music.
+  humppa_audio_pause__deps: ['$humppaAudio'],
+  humppa_audio_pause: function(on) {
+    if (!Module.humppaAudio || !Module.humppaAudio.node) return;
+    humppaAudio.want = !!on;
+    // One change at a time, each to what is wanted when its turn comes.
+    humppaAudio.chain = (humppaAudio.chain || Promise.resolve()).then(function() {
+      if (humppaAudio.want === humppaAudio.held) return;
+      if (humppaAudio.want) {
+        var audio = Module.humppaAudio;
+        humppaAudio.held = true;
+        return new Promise(function(resolve) {
+          humppaAudio.closing = function() {
+            humppaAudio.closing = null;
+            audio.context.close().then(resolve, resolve);
+          };
+          audio.node.port.postMessage('hold');
+        });
+      }
+      return Module.humppaReopenAudio(humppaAudio.played).then(function(fresh) {
+        if (!fresh) return;
+        humppaAudio.listen(fresh.node);
+        for (var i = 0; i < humppaAudio.kept.length; i++) {
+          var kept = humppaAudio.kept[i], skip = Math.max(0, humppaAudio.played - kept.at);
+          var samples = kept.samples.slice(2 * skip);
+          if (samples.length) fresh.node.port.postMessage(samples, [samples.buffer]);
+        }
+        humppaAudio.held = false;
+        humppaAudio.feed();
+      });
+    });
+  },
+
   humppa_audio_run__deps: ['$humppaAudio'],
   humppa_audio_run: function(on) {
     var audio = Module.humppaAudio;
@@ -107,8 +159,11 @@ mergeInto(LibraryManager.library, {
       setTimeout(humppaAudio.feed, 0);
     } else {
       // What is queued is dropped at once, the music stops now; the worklet counts the
-      // dropped frames as played, so its count stays that of the frames mixed.
-      audio.node.port.postMessage('flush');
+      // dropped frames as played, so its count stays that of the frames mixed. While held,
+      // the worklet to come starts from there.
+      humppaAudio.kept = [];
+      if (humppaAudio.held) humppaAudio.played = humppaAudio.queued;
+      else audio.node.port.postMessage('flush');
     }
   },
 });

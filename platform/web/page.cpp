@@ -5,11 +5,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/playback.h"
 #include "platform/render.h"
 #include "platform/vga.h"
 
@@ -22,6 +25,7 @@ void humppa_page_wait_frame();
 void humppa_page_toggle_fullscreen();
 void humppa_page_line(const char* line);
 void humppa_page_exit(int status);
+void humppa_page_timeline(const char* marks, int length);
 }
 
 namespace {
@@ -30,6 +34,17 @@ namespace {
 std::uint32_t Rgba(std::uint32_t c) { return (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 | 0xFF000000u; }
 
 std::vector<std::uint32_t> rendered(kScreenWidth * kScreenHeight), rgba(kScreenWidth * kScreenHeight);
+std::function<void(bool)> pauseListener;
+
+// A key for the show at the tick it arrives, kept by the player for replays.
+void GiveKey(std::uint16_t word) {
+  static bool told = false;
+  if (!Player().GiveKey(CurrentBackend().Ticks(), word) && !told) {
+    told = true;
+    std::fprintf(stderr, "humppa-web: too many keys to keep for seeking; later keys are not given\n");
+  }
+  WakePage();
+}
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   const bool enter = std::strcmp(e->key, "Enter") == 0;
@@ -40,8 +55,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   }
   const std::uint16_t word = KeyWordOfDomKey(e->key, e->code, e->shiftKey);
   if (!word) return EM_FALSE;
-  machine.PushKey(word);
-  WakePage();
+  GiveKey(word);
   // The browser keeps its own shortcuts (Ctrl+R, Ctrl+W, ...); the show still gets the key.
   return !(e->ctrlKey || e->metaKey || e->altKey);
 }
@@ -111,6 +125,35 @@ std::uint16_t KeyWordOfDomKey(const char* key, const char* code, bool shift) {
 
 void ListenToKeys() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
+}
+
+void OnPause(std::function<void(bool)> listener) { pauseListener = std::move(listener); }
+
+void PublishTimeline() {
+  std::string marks;
+  for (const auto& mark : Player().Marks()) {
+    if (!marks.empty()) marks += ',';
+    marks += mark.name + ' ' + std::to_string(mark.tick);
+  }
+  humppa_page_timeline(marks.c_str(), Player().Length());
+}
+
+// The control bar's side of the player (index.html).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void humppa_player_pause(int on) {
+  Player().SetPaused(on != 0);
+  if (pauseListener) pauseListener(on != 0);
+  WakePage();
+}
+EMSCRIPTEN_KEEPALIVE void humppa_player_seek(int tick) {
+  Player().Seek(tick);
+  WakePage();
+}
+// A tap on the picture: a key for the show (the space bar's word).
+EMSCRIPTEN_KEEPALIVE void humppa_player_key(int word) { GiveKey(static_cast<std::uint16_t>(word)); }
+EMSCRIPTEN_KEEPALIVE int humppa_player_tick() { return CurrentBackend().Ticks(); }
+EMSCRIPTEN_KEEPALIVE int humppa_player_seeking() { return Player().SeekWaiting() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int humppa_player_keys() { return static_cast<int>(Player().Keys().size()); }
 }
 
 void PublishLine(const std::string& line) { humppa_page_line(line.c_str()); }

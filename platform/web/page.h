@@ -3,6 +3,7 @@
 // library.js; both backends of this folder (web.cpp, published.cpp) call these.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct Machine;
@@ -25,9 +26,15 @@ double PageNow();
 // The BIOS key word the window backend gives for the same key: DOM `key` and `code` values
 // of a keydown, with its modifiers; 0 for keys the show is not given.
 std::uint16_t KeyWordOfDomKey(const char* key, const char* code, bool shift);
-// Takes the page's key presses into the machine's keyboard buffer, as the window does;
-// F11 and Alt+Enter toggle full screen instead.
+// Takes the page's key presses into the machine's keyboard buffer through the player (so that
+// a seek replays them), as the window does; F11 and Alt+Enter toggle full screen instead.
 void ListenToKeys();
+
+// The page's controls drive the viewer's player (Player()) through the functions page.cpp
+// exports; a backend that holds the show while paused is told of each pause and resume here.
+void OnPause(std::function<void(bool paused)> listener);
+// Tells the page the player's timeline (its length and scene marks) for its control bar.
+void PublishTimeline();
 
 // Tells the page one line of the headless runner's trace (see humppa-run --help).
 void PublishLine(const std::string& line);

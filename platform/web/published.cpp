@@ -16,9 +16,10 @@ constexpr double kYieldEveryMs = 15;
 
 }  // namespace
 
-PublishedBackend::PublishedBackend(Backend& clock, double speed)
+PublishedBackend::PublishedBackend(LiveBackend& clock, double speed)
     : clock_(clock), speed_(speed), start_(PageNow()), lastYield_(start_) {
   ListenToKeys();
+  OnPause([this](bool paused) { Paused(paused); });
 }
 
 void PublishedBackend::Pace() {
@@ -40,17 +41,52 @@ void PublishedBackend::Pace() {
   lastYield_ = PageNow();
 }
 
+void PublishedBackend::Hold() {
+  if (Player().Paused() && !Player().SeekWaiting()) {
+    if (dirty_) ShowOnCanvas(machine);
+    dirty_ = false;
+    while (Player().Paused() && !Player().SeekWaiting()) WaitInPage(1000);
+    lastYield_ = PageNow();
+  }
+  if (Player().SeekWaiting()) throw ShowRestart();
+}
+
+void PublishedBackend::Paused(bool paused) {
+  if (paused == (pausedAt_ >= 0)) return;
+  if (paused) {
+    pausedAt_ = PageNow();
+  } else {
+    start_ += PageNow() - pausedAt_;
+    pausedAt_ = -1;
+  }
+  WakePage();
+}
+
+void PublishedBackend::Resume(const Handover& handover) {
+  clock_.Resume(handover);
+  // The pace goes on from the new moment.
+  start_ = PageNow() - clock_.Clock() * 1000.0 / 91 / (speed_ > 0 ? speed_ : 1);
+  char line[32];
+  std::snprintf(line, sizeof line, "seek %d", handover.ticks);
+  PublishLine(line);
+  ShowOnCanvas(machine);
+  dirty_ = false;
+}
+
 void PublishedBackend::Idle() {
+  Hold();
   clock_.Idle();
   Pace();
 }
 
 void PublishedBackend::WaitRefresh() {
+  Hold();
   clock_.WaitRefresh();
   Pace();
 }
 
 void PublishedBackend::WaitKey() {
+  Hold();
   clock_.WaitKey();
   Pace();
 }

@@ -3,6 +3,9 @@
 // frames the worklet has played.
 #pragma once
 
-// Makes the page the platform of the show. Without sound (no audio worklet, or the page was
-// not allowed one) the tick comes from the browser's clock.
-void StartWebBackend();
+#include "platform/playback.h"
+
+// Makes the page the platform of the show and returns it for the player (PlayShow). Without
+// sound (no audio worklet, or the page was not allowed one) the tick comes from the browser's
+// clock.
+LiveBackend& StartWebBackend();

@@ -1,6 +1,7 @@
 """Measures the web page by hand (figures for people, never asserted by a test):
 frame cost of the scenes in the page against the same program native, time from load to
-the first frame, the page's size compressed, and the CPU the browser uses while it plays.
+the first frame, the page's size compressed, the CPU the browser uses while it plays and while
+it is paused, and what a seek of the control bar costs in the page.
 
 Usage (Debian's python3, for selenium): /usr/bin/python3 tools/web/measure.py [BUILD [WEB]]
 (defaults build and build-web). Takes about a minute.
@@ -115,6 +116,30 @@ def main():
             print('CPU while the page plays (sound %s): %.0f%% of one core (all of the browser\'s processes, '
                   '%.1f s CPU over %.1f s)' % (sound, 100 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0,
                                               wall1 - wall0))
+
+            # Paused by the control bar: the show waits, nothing is drawn, the audio context is
+            # closed (the browser lets its audio output go a few seconds later).
+            driver.find_element(By.ID, 'play').click()
+            time.sleep(6)
+            cpu0, wall0 = cpu_seconds(profile), time.time()
+            time.sleep(10)
+            cpu1, wall1 = cpu_seconds(profile), time.time()
+            print('CPU while the page is paused: %.1f%% of one core (%.2f s CPU over %.1f s; audio context %s)' % (
+                100 * (cpu1 - cpu0) / (wall1 - wall0), cpu1 - cpu0, wall1 - wall0,
+                driver.execute_script('return Module.humppaAudio && Module.humppaAudio.context.state')))
+
+            # Seeks on the simulated clock in real time, as the control bar asks them: from the
+            # ask to the hand-over (the replay, plus the wait for the show's next wait).
+            driver.get(base + 'index.html?clock=virtual&speed=1')
+            until(driver, 'return humppa.firstFrame')
+            costs = []
+            for tick in [34, 51, 291, 541, 1061, 1661, 2061, 2361, 2511]:
+                driver.execute_script('seek(%d)' % tick)
+                until(driver, 'return humppa.seeks[humppa.seeks.length - 1].done')
+                costs.append((tick, driver.execute_script(
+                    'const s = humppa.seeks[humppa.seeks.length - 1]; return s.done - s.asked')))
+            print('seek in the page (ms, to each scene\'s start and the end): ' +
+                  ', '.join('%d: %.0f' % c for c in costs))
         finally:
             driver.quit()
             server.shutdown()

@@ -1,5 +1,6 @@
 """Takes the README's picture of the page: docs/web-page.png, the page in headless Chromium
-in its deterministic mode at the cow (tick 1400), reduced to 128 colours to stay small.
+in its deterministic mode paused at the cow (tick 1400), its control bar under the picture,
+reduced to 128 colours to stay small.
 
 Usage (Debian's python3, for selenium and PIL): /usr/bin/python3 tools/web/screenshot.py [WEB]
 (default build-web)."""
@@ -23,16 +24,18 @@ def main():
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile, flags=['--hide-scrollbars'], size=None)
         try:
-            driver.set_window_size(720, 600)
+            driver.set_window_size(720, 640)
             width, height = driver.execute_script('return [innerWidth, innerHeight]')
-            driver.set_window_size(720 + 720 - width, 600 + 600 - height)
-            driver.get('http://127.0.0.1:%d/index.html?clock=virtual&speed=1' % server.server_address[1])
+            driver.set_window_size(720 + 720 - width, 640 + 640 - height)
+            # From 55 s (tick 1320) in real time, paused at tick 1400: the control bar says so.
+            driver.get('http://127.0.0.1:%d/index.html?clock=virtual&speed=1&t=55' % server.server_address[1])
             end = time.time() + 120
-            while not driver.execute_script('return humppa.trace.some(l => l.startsWith("wait 1400 "))'):
+            while driver.execute_script('return humppa.tick() < 1400'):
                 if time.time() > end:
                     raise SystemExit('screenshot.py: the page did not reach tick 1400')
-                time.sleep(0.01)
-            time.sleep(0.05)
+                time.sleep(0.005)
+            driver.execute_script('document.getElementById("play").click()')
+            time.sleep(0.5)
             shot = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert('RGB')
         finally:
             driver.quit()

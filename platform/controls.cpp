@@ -1,0 +1,56 @@
+// The viewer's controls: seeks by time and by scene, pause and step on the player.
+#include "platform/controls.h"
+
+#include <cstdio>
+
+#include "platform/playback.h"
+
+bool ApplyControl(Control control, int tick) {
+  Playback& player = Player();
+  const int from = player.WaitingSeek().value_or(tick);
+  const auto& marks = player.Marks();
+  switch (control) {
+    case Control::kNone: return false;
+    case Control::kPause: player.SetPaused(!player.Paused()); return true;
+    case Control::kBack: player.Seek(from - 5 * kTicksPerSecond); return false;
+    case Control::kOn: player.Seek(from + 5 * kTicksPerSecond); return false;
+    case Control::kStart: player.Seek(0); return false;
+    case Control::kPreviousScene: {
+      // Within a second of a scene's start, to the one before, as a player's "previous" does.
+      int target = 0;
+      for (const auto& mark : marks)
+        if (mark.tick < from - kTicksPerSecond) target = mark.tick;
+      player.Seek(target);
+      return false;
+    }
+    case Control::kNextScene: {
+      int target = player.Length();
+      for (auto it = marks.rbegin(); it != marks.rend(); ++it)
+        if (it->tick > from) target = it->tick;
+      player.Seek(target);
+      return false;
+    }
+    case Control::kStep:
+      if (!player.Paused()) {
+        player.SetPaused(true);
+        return true;
+      }
+      player.Seek(from + 1);
+      return false;
+  }
+  return false;
+}
+
+std::string TimeOfTick(int tick) {
+  const int seconds = tick / kTicksPerSecond;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+std::string SceneAt(int tick) {
+  std::string scene;
+  for (const auto& mark : Player().Marks())
+    if (mark.tick <= tick) scene = mark.name;
+  return scene;
+}

@@ -1,0 +1,28 @@
+// The viewer's controls of the player, the same in the window and the terminal: what each
+// does to the player, and the progress display's words.
+#pragma once
+#include <string>
+
+enum class Control {
+  kNone,
+  kPause,          // pause, or play on
+  kBack,           // five seconds back
+  kOn,             // five seconds on
+  kStart,          // to the start
+  kPreviousScene,  // to the start of this scene, or of the one before near its start
+  kNextScene,      // to the start of the next scene (the end after the last)
+  kStep,           // paused: one tick on (playing: pause)
+};
+
+// Applies the control to the player (Player()) with the show at `tick`. A seek goes from the
+// target of a seek that waits, so that keys pressed quickly add up. True when the player's
+// pause changed.
+bool ApplyControl(Control control, int tick);
+
+// The ticks of the player's timeline, 24 a second.
+constexpr int kTicksPerSecond = 24;
+
+// "M:SS" of a tick.
+std::string TimeOfTick(int tick);
+// The scene playing at `tick`, by the player's marks ("" before the first).
+std::string SceneAt(int tick);

@@ -1,0 +1,96 @@
+// The viewer's controls on the player: the targets of seeks by time, by scene and by step,
+// pause, and the terminal's progress line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/timeline.h"
+#include "platform/controls.h"
+#include "platform/playback.h"
+#include "platform/terminal/progress_line.h"
+
+namespace {
+
+// The number of terminal cells of UTF-8 text (one a character: the line has no wide ones).
+int Cells(const std::string& text) {
+  int cells = 0;
+  for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+  return cells;
+}
+
+TEST(Controls, SeeksGoWhereTheViewerMeans) {
+  const struct {
+    const char* name;
+    bool paused;
+    int tick;
+    Control control;
+    int target;  // -1: no seek
+    bool pausedAfter;
+  } cases[] = {
+      {"five seconds back", false, 700, Control::kBack, 580, false},
+      {"five seconds back from the start stays at the start", false, 30, Control::kBack, 0, false},
+      {"five seconds on", false, 700, Control::kOn, 820, false},
+      {"five seconds on near the end stops at the end", false, 2500, Control::kOn, kShowLength, false},
+      {"to the start", false, 1500, Control::kStart, 0, false},
+      {"this scene's start", false, 1200, Control::kPreviousScene, 1061, false},
+      {"near a scene's start, the one before", false, 1070, Control::kPreviousScene, 541, false},
+      {"in the tunnel, the start", false, 10, Control::kPreviousScene, 0, false},
+      {"the next scene's start", false, 1200, Control::kNextScene, 1661, false},
+      {"from a scene's very start, the next", false, 1061, Control::kNextScene, 1661, false},
+      {"after the last scene, the end", false, 2400, Control::kNextScene, kShowLength, false},
+      {"a step while paused", true, 1200, Control::kStep, 1201, true},
+      {"a step while playing pauses", false, 1200, Control::kStep, -1, true},
+      {"pause", false, 1200, Control::kPause, -1, true},
+      {"play on", true, 1200, Control::kPause, -1, false},
+      {"a seek while paused stays paused", true, 1200, Control::kOn, 1320, true},
+  };
+  for (const auto& c : cases) {
+    Player().TakeSeek();
+    UseTimeline(false);
+    Player().SetPaused(c.paused);
+    const bool changed = ApplyControl(c.control, c.tick);
+    EXPECT_EQ(changed, c.paused != c.pausedAfter) << c.name;
+    EXPECT_EQ(Player().Paused(), c.pausedAfter) << c.name;
+    EXPECT_EQ(Player().WaitingSeek().value_or(-1), c.target) << c.name;
+  }
+  Player().TakeSeek();
+  Player().SetPaused(false);
+}
+
+TEST(Controls, QuickPressesAddUp) {
+  UseTimeline(false);
+  Player().TakeSeek();
+  // Pressed before the show got to the first seek: the second goes on from its target.
+  ApplyControl(Control::kOn, 100);
+  ApplyControl(Control::kOn, 100);
+  EXPECT_EQ(Player().WaitingSeek().value_or(-1), 340);
+  ApplyControl(Control::kNextScene, 100);
+  EXPECT_EQ(Player().WaitingSeek().value_or(-1), 541);
+  Player().TakeSeek();
+}
+
+TEST(Controls, TheProgressLineFillsItsRowExactly) {
+  const struct {
+    const char* name;
+    int columns, tick;
+    bool paused;
+    const char* begins;
+  } cases[] = {
+      {"a wide terminal, paused", 120, 1100, true, " || 0:45 / 1:44  Cow  "},
+      {"an ordinary one, playing", 80, 0, false, " >  0:00 / 1:44  Tunnel  "},
+      {"at the end", 80, kShowLength, true, " || 1:44 / 1:44  End  "},
+      {"too narrow for the timeline", 24, 600, true, " || 0:25 / 1:44  Gestur"},
+      {"narrower than the words", 10, 600, true, " || 0:25 "},
+  };
+  for (const auto& c : cases) {
+    const std::string line = ProgressLine(c.columns, c.tick, kShowLength, c.paused, kShowMarks);
+    EXPECT_EQ(Cells(line), c.columns) << c.name;
+    EXPECT_EQ(line.rfind(c.begins, 0), 0u) << c.name << ": " << line;
+  }
+  // The timeline's mark of now moves along it.
+  const std::string early = ProgressLine(80, 100, kShowLength, true, kShowMarks);
+  const std::string late = ProgressLine(80, 2000, kShowLength, true, kShowMarks);
+  EXPECT_LT(early.find("\u25CF"), late.find("\u25CF"));
+}
+
+}  // namespace
