@@ -14,6 +14,13 @@ struct Handover;
 
 class AudioClock {
 public:
+  AudioClock() = default;
+  // A program that exits without closing (an exit before the backend's Finish) still stops
+  // the steady ticker: a thread left running at exit would end the program with terminate.
+  ~AudioClock() { StopTicker(); }
+  AudioClock(const AudioClock&) = delete;
+  AudioClock& operator=(const AudioClock&) = delete;
+
   // Opens SDL's audio subsystem and device (no video). False, with one line on standard
   // error, when there is no device: the tick then comes from the steady clock. `wake` is
   // called from the audio thread (or the ticker) after every tick, to wake the main flow.
