@@ -189,8 +189,10 @@ TEST(Seek, FromTheTargetOnARunShowsWhatAnUnbrokenRunShows) {
     Keys given;
     for (const auto& k : c.keys)
       if ((k.first <= c.seekAt && k.first < c.target) || k.first > c.target) given.push_back(k);
-    std::string key = c.sequence->name;
-    for (const auto& k : given) key += " " + std::to_string(k.first) + ":" + std::to_string(k.second);
+    std::ostringstream name;
+    name << c.sequence->name;
+    for (const auto& k : given) name << ' ' << k.first << ':' << k.second;
+    const std::string key = name.str();
     if (!unbroken.count(key)) unbroken[key] = Play(*c.sequence, given, nullptr);
     bool soughtOnce = false;  // a seek back comes to the same tick again
     const Played sought = Play(*c.sequence, c.keys, [&](int tick) {
