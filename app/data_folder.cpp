@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_kind.h"
+
 namespace {
 
 [[noreturn]] void Refuse(const char* program, const std::string& message) {
@@ -47,15 +49,6 @@ std::string WorkingDirectory() {
   return getcwd(cwd, sizeof cwd) ? cwd : ".";
 }
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
-}
-
 bool IsPicture(const std::string& name) {
   if (name.size() < 4) return false;
   std::string end = name.substr(name.size() - 4);
@@ -74,7 +67,7 @@ void RefuseSpecialPictures(const char* program) {
     if (!IsPicture(name) || stat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
     const std::string where = WorkingDirectory() + "/" + name;
     closedir(folder);
-    Refuse(program, "cannot read the picture " + where + ": it is " + KindOf(st.st_mode) + ", not a regular file");
+    Refuse(program, "cannot read the picture " + where + ": it is " + FileKind(st.st_mode) + ", not a regular file");
   }
   closedir(folder);
 }

@@ -10,20 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_kind.h"
+
 namespace {
 
 // No module is anywhere near this; a file past it (a huge sparse file) is not read at all.
 constexpr long long kLargestModule = 64ll << 20;
-
-// What a file that is not a plain file is, for the line that says why it is not played.
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
-}
 
 // The whole file into `bytes`; false with the reason in `why`. Opened without blocking and
 // checked to be a plain file first, so that a FIFO or a device never holds up the show.
@@ -38,7 +30,7 @@ bool ReadModuleFile(const std::string& path, std::vector<unsigned char>& bytes, 
   if (!ok) {
     why = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
-    why = std::string(KindOf(st.st_mode)) + ", not a regular file";
+    why = std::string(FileKind(st.st_mode)) + ", not a regular file";
     ok = false;
   } else if (st.st_size > kLargestModule) {
     why = std::to_string(st.st_size) + " bytes, more than a module can be";

@@ -18,36 +18,13 @@
 
 #include "frontend.h"
 #include "platform/libretro/state.h"
+#include "../run_command.h"
 
 namespace {
 
 const std::string kCore = HUMPPA_CORE;
 const std::string kRunner = HUMPPA_RUNNER;
 const std::string kData = HUMPPA_DATA_DIR;
-
-struct CommandResult {
-  int status;
-  std::string out;
-};
-
-CommandResult RunCommand(const std::string& command) {
-  CommandResult run{-1, {}};
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-  const int status = pclose(p);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool HaveFfmpeg() { return RunCommand("command -v ffmpeg").status == 0; }
 
