@@ -3,10 +3,14 @@
 #pragma once
 #include <sys/wait.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct CommandResult {
   int status;
@@ -31,4 +35,25 @@ inline std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Every picture stored in a video's first video stream, decoded by ffmpeg to 24-bit RGB: its
+// moment (its timestamp in seconds times `perSecond`, rounded) and its md5. `options` go to
+// ffmpeg's framemd5 output.
+inline std::vector<std::pair<std::int64_t, std::string>> DecodedPictures(const std::string& video, double perSecond,
+                                                                         const std::string& options = "") {
+  const CommandResult run = RunCommand("ffmpeg -v error -i '" + video + "' -map 0:v -fps_mode passthrough " + options +
+                                       " -f framemd5 -pix_fmt rgb24 -");
+  std::vector<std::pair<std::int64_t, std::string>> pictures;
+  double base = 0;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) {
+    int num, den;
+    if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &num, &den) == 2) base = static_cast<double>(num) / den;
+    if (line.empty() || line[0] == '#') continue;
+    long stream, dts, pts;
+    if (std::sscanf(line.c_str(), "%ld, %ld, %ld", &stream, &dts, &pts) != 3 || stream != 0) continue;
+    pictures.emplace_back(std::llround(pts * base * perSecond), line.substr(line.rfind(' ') + 1));
+  }
+  return pictures;
 }

@@ -211,25 +211,6 @@ TEST(Runner, ClosedStandardOutputKeepsTheEchoOutOfTheTrace) {
 
 namespace {
 
-// The (refresh, md5) of every picture stored in a video, decoded to 24-bit RGB: the refresh
-// counted from the timestamps, 70 a second.
-std::vector<std::pair<long, std::string>> StoredPictures(const std::string& video) {
-  const CommandResult run =
-      RunCommand("ffmpeg -v error -i '" + video + "' -map 0:v -fps_mode passthrough -f framemd5 -pix_fmt rgb24 -");
-  std::vector<std::pair<long, std::string>> pictures;
-  double base = 0;
-  std::istringstream in(run.out);
-  for (std::string line; std::getline(in, line);) {
-    int num, den;
-    if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &num, &den) == 2) base = static_cast<double>(num) / den;
-    if (line.empty() || line[0] == '#') continue;
-    long stream, dts, pts;
-    if (std::sscanf(line.c_str(), "%ld, %ld, %ld", &stream, &dts, &pts) != 3 || stream != 0) continue;
-    pictures.emplace_back(std::lround(pts * base * 70), line.substr(line.rfind(' ') + 1));
-  }
-  return pictures;
-}
-
 std::string PictureMd5(const std::string& png) {
   const CommandResult run = RunCommand("ffmpeg -v error -i '" + png + "' -f framemd5 -pix_fmt rgb24 -");
   return run.out.substr(run.out.rfind(' ') + 1, 32);
@@ -250,7 +231,7 @@ TEST(Runner, LosslessVideoShowsTheScreenOfEveryRefresh) {
     const CommandResult run = RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --keys 660:esc" +
                                          " --codec " + codec + " --video '" + dir + "v.mkv'" + pngs + " >/dev/null");
     ASSERT_EQ(run.status, 0) << codec << ": " << run.out;
-    const auto pictures = StoredPictures(dir + "v.mkv");
+    const auto pictures = DecodedPictures(dir + "v.mkv", 70);
     ASSERT_GT(pictures.size(), 100u) << codec;
     for (int t : ticks) {
       const long refresh = t / 12 * 35;
@@ -322,25 +303,6 @@ TEST(Runner, InterruptedRecordingKeepsAPlayableVideo) {
 
 namespace {
 
-// Every picture stored in a video, decoded to 24-bit RGB, with its moment in the simulated
-// clock's units (1/336000 s) from the file's start, and its md5.
-std::vector<std::pair<std::int64_t, std::string>> PicturesWithMoments(const std::string& video) {
-  const CommandResult run = RunCommand("ffmpeg -v error -i '" + video +
-                                       "' -map 0:v -fps_mode passthrough -enc_time_base -1 -f framemd5 -pix_fmt rgb24 -");
-  std::vector<std::pair<std::int64_t, std::string>> pictures;
-  double base = 0;
-  std::istringstream in(run.out);
-  for (std::string line; std::getline(in, line);) {
-    int num, den;
-    if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &num, &den) == 2) base = static_cast<double>(num) / den;
-    if (line.empty() || line[0] == '#') continue;
-    long stream, dts, pts;
-    if (std::sscanf(line.c_str(), "%ld, %ld, %ld", &stream, &dts, &pts) != 3 || stream != 0) continue;
-    pictures.emplace_back(std::llround(pts * base * 336000), line.substr(line.rfind(' ') + 1));
-  }
-  return pictures;
-}
-
 // The pictures as they change: a picture stored again unchanged (held to the file's end) is
 // dropped.
 std::vector<std::pair<std::int64_t, std::string>> Changes(const std::vector<std::pair<std::int64_t, std::string>>& all) {
@@ -377,7 +339,8 @@ RunOutputs RunWithOutputs(const std::string& name, const std::string& options, c
   got.trace = TraceLines(dir + "t.txt");
   const std::string wav = ReadFile(dir + "s.wav");
   if (wav.size() >= 44) got.sound = wav.substr(44);
-  got.pictures = PicturesWithMoments(dir + "v.mp4");
+  // The video's pictures, each at its moment in the simulated clock's units (1/336000 s).
+  got.pictures = DecodedPictures(dir + "v.mp4", 336000, "-enc_time_base -1");
   for (int tick : pngTicks) got.pngs[tick] = ReadFile(dir + std::to_string(tick) + ".png");
   RunCommand("rm -rf '" + dir + "'");
   return got;

@@ -69,18 +69,7 @@ Recording Record(const std::string& name, const std::string& options) {
                                        " --codec h264rgb --scale 1 --video '" + dir + "v.mkv' --wav '" + dir +
                                        "s.wav' >/dev/null");
   EXPECT_EQ(run.status, 0) << name << ": " << run.out;
-  const CommandResult frames = RunCommand("ffmpeg -v error -i '" + dir +
-                                          "v.mkv' -map 0:v -fps_mode passthrough -f framemd5 -pix_fmt rgb24 -");
-  double base = 0;
-  std::istringstream in(frames.out);
-  for (std::string line; std::getline(in, line);) {
-    int num, den;
-    if (std::sscanf(line.c_str(), "#tb 0: %d/%d", &num, &den) == 2) base = static_cast<double>(num) / den;
-    if (line.empty() || line[0] == '#') continue;
-    long stream, dts, pts;
-    if (std::sscanf(line.c_str(), "%ld, %ld, %ld", &stream, &dts, &pts) != 3 || stream != 0) continue;
-    r.pictures.emplace_back(std::lround(pts * base * 70), line.substr(line.rfind(' ') + 1));
-  }
+  for (const auto& [refresh, md5] : DecodedPictures(dir + "v.mkv", 70)) r.pictures.emplace_back(refresh, md5);
   r.wav = ReadFile(dir + "s.wav");
   return r;
 }
