@@ -59,6 +59,7 @@ public:
   // at its next wait when SeekWaiting().
   void Seek(int tick);
   bool SeekWaiting() const { return target_.has_value(); }
+  // The waiting seek's target, if one waits (controls add their steps to it).
   std::optional<int> WaitingSeek() const { return target_; }
   // Takes the waiting seek's target and forgets the keys from there on (they are the future of
   // the run left behind).

@@ -86,6 +86,17 @@ void WaitInPage(int ms) {
 
 void WakePage() { humppa_page_wake(); }
 
+bool HoldForPlayer(const std::function<void()>& present) {
+  bool held = false;
+  if (Player().Paused() && !Player().SeekWaiting()) {
+    present();
+    while (Player().Paused() && !Player().SeekWaiting()) WaitInPage(1000);
+    held = true;
+  }
+  if (Player().SeekWaiting()) throw ShowRestart();
+  return held;
+}
+
 void WaitForRefresh() {
   const double begin = emscripten_get_now();
   humppa_page_wait_frame();

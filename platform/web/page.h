@@ -33,6 +33,10 @@ void ListenToKeys();
 // The page's controls drive the viewer's player (Player()) through the functions page.cpp
 // exports; a backend that holds the show while paused is told of each pause and resume here.
 void OnPause(std::function<void(bool paused)> listener);
+// A backend's wait, for the player: while paused, `present` shows the screen once and the
+// page sleeps until the viewer plays on or seeks; a waiting seek abandons the show there
+// (ShowRestart). True when it held the show.
+bool HoldForPlayer(const std::function<void()>& present);
 // Tells the page the player's timeline (its length and scene marks) for its control bar.
 void PublishTimeline();
 

@@ -42,13 +42,11 @@ void PublishedBackend::Pace() {
 }
 
 void PublishedBackend::Hold() {
-  if (Player().Paused() && !Player().SeekWaiting()) {
+  const bool held = HoldForPlayer([this] {
     if (dirty_) ShowOnCanvas(machine);
     dirty_ = false;
-    while (Player().Paused() && !Player().SeekWaiting()) WaitInPage(1000);
-    lastYield_ = PageNow();
-  }
-  if (Player().SeekWaiting()) throw ShowRestart();
+  });
+  if (held) lastYield_ = PageNow();
 }
 
 void PublishedBackend::Paused(bool paused) {

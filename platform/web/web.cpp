@@ -168,11 +168,9 @@ void WebBackend::Present() {
 }
 
 void WebBackend::Hold() {
-  if (Player().Paused() && !Player().SeekWaiting()) {
+  HoldForPlayer([this] {
     if (dirty_) Present();
-    while (Player().Paused() && !Player().SeekWaiting()) WaitInPage(1000);
-  }
-  if (Player().SeekWaiting()) throw ShowRestart();
+  });
 }
 
 void WebBackend::Paused(bool paused) {
