@@ -168,6 +168,7 @@ int EndBefore(const VirtualBackend::Options& options, bool reel, int edge) {
     UseBackend(&trial);
     try {
       reel ? reel::main() : show::main();
+      end = trial.Ticks();  // the normal end comes back from main
     } catch (const Reached&) {
     } catch (const Ended& ended) {
       if (ended.status == 0) end = ended.tick;

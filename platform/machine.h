@@ -58,7 +58,9 @@ public:
   virtual void Finish(int status) = 0;
   // An optional trace line (virtual backend only).
   virtual void TraceLine(const char* line) { (void)line; }
-  // Whether what the show prints is echoed to standard output (not during a replay).
+  // Whether the run speaks: what the show prints is echoed to standard output and the
+  // platform's notes (music that cannot be loaded) go to standard error. A replay of the
+  // viewer's player or a trial run says nothing.
   virtual bool Echoes() { return true; }
 };
 

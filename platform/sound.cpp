@@ -28,8 +28,10 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   auto* module = new MIDASmodule_;
   std::string why;
   if (!module->player.Load(fileName, &why)) {
-    // The show plays on, on its clock, in silence: a word that it is meant so.
-    std::fprintf(stderr, "the music %s cannot be loaded (%s): the show plays without it\n", fileName, why.c_str());
+    // The show plays on, on its clock, in silence: a word that it is meant so, once (a replay
+    // or a trial run loads the module again without a word).
+    if (CurrentBackend().Echoes())
+      std::fprintf(stderr, "the music %s cannot be loaded (%s): the show plays without it\n", fileName, why.c_str());
     delete module;
     return nullptr;
   }

@@ -179,6 +179,39 @@ TEST(Runner, UnplayableModulePlaysSilenceOnTime) {
     EXPECT_EQ(sound.find_first_not_of('\0', std::min<std::size_t>(44, sound.size())), std::string::npos)
         << c.name << ": the sound is not silent";
   }
+  // A clip is tried first without outputs: the music's line still comes once.
+  const std::string dir = base + "data/";
+  const CommandResult clip = RunCommand("(" + kRunner + " --data '" + dir + "' --stop 250" + options + " 2>'" + base +
+                                        "err.txt')");
+  EXPECT_EQ(clip.status, 0);
+  const std::string err = ReadFile(base + "err.txt");
+  std::size_t said = 0;
+  for (std::size_t at = err.find("cannot be loaded"); at != std::string::npos; at = err.find("cannot be loaded", at + 1))
+    said++;
+  EXPECT_EQ(said, 1u) << err;
+}
+
+// A clip that reaches past the run's own end (the show's two last keys, the reel's end card)
+// is refused before the run, and no output is made.
+TEST(Runner, ClipPastTheNormalEndIsRefused) {
+  struct Case {
+    const char* options;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"--stop 99999", "the clip's stop 99999 is past the run's end at tick 2559"},
+      {"--start 3000 --stop 3100", "the clip's start 3000 is past the run's end at tick 2559"},
+      {"--reel --stop 1500", "the clip's stop 1500 is past the run's end at tick 1121"},
+  };
+  const std::string dir = ::testing::TempDir() + "clip_end/";
+  for (const Case& c : cases) {
+    ASSERT_EQ(RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").status, 0);
+    const CommandResult run = RunCommand("(" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " " + c.options +
+                                         " --wav '" + dir + "s.wav' --trace '" + dir + "t.txt' >/dev/null)");
+    EXPECT_EQ(run.status, 2) << c.options;
+    EXPECT_NE(run.out.find(c.words), std::string::npos) << c.options << ": " << run.out;
+    EXPECT_EQ(RunCommand("ls -A '" + dir + "'").out, "") << c.options << ": a refused run made files";
+  }
 }
 
 // The text screen's echo reaches a pipe whole, the tunnel's 88 KB and the last message,
