@@ -115,6 +115,8 @@ private:
   void PumpEvents();
   void CheckQuit();
   void SleepUntilNextTick();
+  // Sleeps up to `ms` milliseconds for an event (a key, the window, a tick).
+  static void WaitForEvent(int ms);
   void KeyDown(const SDL_KeyboardEvent& key);
   void Screenshot();
   void WriteTrace(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -297,7 +299,7 @@ void WindowBackend::CheckSeek() {
 void WindowBackend::WaitWhilePaused() {
   while (Player().Paused() && !Player().SeekWaiting()) {
     if (dirty_) Present();
-    SDL_WaitEventTimeout(nullptr, 500);  // the signals' quit is seen within half a second
+    WaitForEvent(500);  // the signals' quit is seen within half a second
     PumpEvents();
   }
   CheckSeek();
@@ -448,16 +450,22 @@ void WindowBackend::SleepUntilNextTick() {
     timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count());
     timeout = std::clamp(timeout, 0, 50);
   }
+  WaitForEvent(timeout);
+}
+
+void WindowBackend::WaitForEvent(int ms) {
   if (wakeFd < 0) {
-    SDL_WaitEventTimeout(nullptr, timeout);
+    SDL_WaitEventTimeout(nullptr, ms);
     return;
   }
-  // What the X connection has already brought in (while the picture went out) is not seen
-  // by poll: it is taken first, and then there is no sleep.
+  // On X11 every wait is a poll: SDL's own timed wait would have other threads wake it by
+  // a message to the window from a second connection, which can arrive after the window is
+  // gone at the end (a fatal X error). What the X connection has already brought in (while
+  // the picture went out) is not seen by poll: it is taken first, and then there is no sleep.
   SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   pollfd waits[2] = {{wakeFd, POLLIN, 0}, {displayFd, POLLIN, 0}};
-  if (poll(waits, 2, timeout) > 0 && (waits[0].revents & POLLIN)) {
+  if (poll(waits, 2, ms) > 0 && (waits[0].revents & POLLIN)) {
     std::uint64_t count;
     [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
   }
@@ -516,17 +524,19 @@ void WindowBackend::HoldEnd() {
   while (quitStatus < 0) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) break;
-    if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(left, 100)))) continue;
-    if (e.type == SDL_QUIT || e.type == SDL_MOUSEBUTTONDOWN) break;
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      const SDL_Keycode sym = e.key.keysym.sym;
-      // A modifier alone, or the window's own keys, are not the key that closes it.
-      if (sym == SDLK_F11 || sym == SDLK_F12 || sym == SDLK_LCTRL || sym == SDLK_RCTRL || sym == SDLK_LALT ||
-          sym == SDLK_RALT || sym == SDLK_LSHIFT || sym == SDLK_RSHIFT)
-        continue;
-      break;
+    WaitForEvent(static_cast<int>(std::min<long long>(left, 100)));
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT || e.type == SDL_MOUSEBUTTONDOWN) return;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        // A modifier alone, or the window's own keys, are not the key that closes it.
+        if (sym == SDLK_F11 || sym == SDLK_F12 || sym == SDLK_LCTRL || sym == SDLK_RCTRL || sym == SDLK_LALT ||
+            sym == SDLK_RALT || sym == SDLK_LSHIFT || sym == SDLK_RSHIFT)
+          continue;
+        return;
+      }
+      if (e.type == SDL_WINDOWEVENT) Present();
     }
-    if (e.type == SDL_WINDOWEVENT) Present();
   }
 }
 
