@@ -90,7 +90,7 @@ public:
   void Poll() override;
   void Idle() override;
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override { Idle(); }
   void Suspend() override;
   void Resume(const Handover& handover) override;
@@ -480,7 +480,7 @@ void WindowBackend::Idle() {
   SleepUntilNextTick();
 }
 
-void WindowBackend::WaitRefresh() {
+bool WindowBackend::WaitRefresh() {
   // The display's next refresh: paced by the steady clock at the display's rate.
   PumpEvents();
   CheckSeek();
@@ -490,6 +490,7 @@ void WindowBackend::WaitRefresh() {
   std::this_thread::sleep_until(due);
   refreshDue_ = due;
   Present();
+  return true;
 }
 
 void WindowBackend::Changed(char what, int rows) {

@@ -84,7 +84,7 @@ public:
   void Poll() override { Service(0); }
   void Idle() override;
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override;
   long Clock() override;
   int Ticks() override { return clock_ ? clock_->Ticks() : audio_.Ticks(); }
@@ -420,14 +420,15 @@ void TerminalBackend::Idle() {
   Service(timeout);
 }
 
-void TerminalBackend::WaitRefresh() {
+bool TerminalBackend::WaitRefresh() {
   Service(0);
   CheckSeek();
   if (Player().Paused()) WaitWhilePaused();
   if (clock_) {
     Service(0);
-    clock_->WaitRefresh();
+    const bool came = clock_->WaitRefresh();
     CheckHold();
+    if (!came) return false;
   } else {
     // The display's next refresh, paced at the VGA's 70 Hz.
     std::int64_t due = std::max(refreshDue_ + kRefreshPeriod, Now());
@@ -436,6 +437,7 @@ void TerminalBackend::WaitRefresh() {
   }
   dirty_ = true;
   if (Due()) Present();
+  return true;
 }
 
 void TerminalBackend::WaitKey() {
