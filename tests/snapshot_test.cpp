@@ -67,7 +67,7 @@ struct Runner {
       frame = vm.sound.size();
       seen.snapshot = timeline.Snapshot(vm);
     });
-    vm.SetKeys(keys);
+    for (const auto& key : keys) vm.AddKey(key.first, key.second);
     UseBackend(&vm);
     while (!calls.step()) PassTime();
     vm.Finish(0);
@@ -148,7 +148,11 @@ TEST_F(Snapshots, ARestoredRunGoesOnAsTheUnbrokenOne) {
     Configure(restored);
     UseBackend(&restored);
     ASSERT_EQ(Timeline(c.calls).Restore(restored, want.snapshot.data(), want.snapshot.size()), "");
-    const Seen got = runner.Play(restored, {}, -1);
+    // The keys due at the next tick are in the snapshot; the later ones are the viewer's to give.
+    Keys later;
+    for (const auto& key : c.keys)
+      if (key.first > c.tick + 1) later.push_back(key);
+    const Seen got = runner.Play(restored, later, -1);
     EXPECT_EQ(FirstDifference(got.lines, want.lines), "");
     EXPECT_TRUE(got.sound == want.sound) << got.sound.size() << " samples where the unbroken run has "
                                          << want.sound.size();
@@ -224,14 +228,15 @@ TEST_F(Snapshots, DamagedForeignOrHostileSnapshotsAreRefusedAndChangeNothing) {
     }
 }
 
-// A snapshot written by one process and restored by another goes on as the unbroken run.
+// A snapshot written by one process and restored by another goes on as the unbroken run, with
+// the key it held for the next tick.
 TEST_F(Snapshots, AStateSavedByOneProcessLoadsInAnother) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / ("snapshot-" + std::to_string(getpid()));
   Runner runner{show::kCalls};
   show::kCalls.reset();
   Recorder unbroken;
   Configure(unbroken);
-  const Seen want = runner.Play(unbroken, {{1900, 0x3920}}, 1800);
+  const Seen want = runner.Play(unbroken, {{1801, 0x3920}}, 1800);
   {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(want.snapshot.data()), static_cast<std::streamsize>(want.snapshot.size()));
@@ -251,7 +256,8 @@ TEST_F(Snapshots, AStateSavedByOneProcessLoadsInAnother) {
     std::ofstream out(lines);
     for (const std::string& l : got.lines) out << l << "\n";
     out << "samples " << got.sound.size() << " " << crc32(0, reinterpret_cast<const Bytef*>(got.sound.data()), static_cast<uInt>(got.sound.size() * 2)) << "\n";
-    std::_Exit(0);
+    out.close();
+    std::_Exit(out ? 0 : 3);
   }
   int status = 0;
   waitpid(child, &status, 0);
