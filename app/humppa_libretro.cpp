@@ -106,7 +106,7 @@ std::vector<std::string> DataFolders() {
   if (environment && environment(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, &system) && system && *system) {
     std::string folder = system;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    folders.push_back(folder + "/humppa");
+    folders.push_back((folder == "/" ? "" : folder) + "/humppa");
     folders.push_back(folder);
   }
   Dl_info self{};

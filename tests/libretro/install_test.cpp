@@ -98,8 +98,8 @@ TEST(LibretroInstall, DataFilesAreTheBuildsDataSet) {
 }
 
 // Wherever the data set is found, loading, playing and unloading the core leave the frontend's
-// working directory where it was, and the show's pictures load from the data folder, not from
-// the working directory (an empty folder here).
+// working directory where it was, and the show's pictures and module load from the data folder,
+// not from the working directory (an empty folder here).
 TEST(LibretroInstall, LeavesTheWorkingDirectoryAlone) {
   const struct {
     const char* name;
@@ -129,6 +129,8 @@ TEST(LibretroInstall, LeavesTheWorkingDirectoryAlone) {
       f.RunTo(2000);
       EXPECT_FALSE(f.ShutdownAsked()) << c.name << ": " << f.LogText();
       EXPECT_EQ(f.Width(), 320) << c.name;
+      EXPECT_FALSE(std::all_of(f.Sound().begin(), f.Sound().end(), [](std::int16_t s) { return s == 0; }))
+          << c.name << ": the module was not found";
       EXPECT_EQ(WorkingDirectory(), here) << c.name << ", while it plays";
       f.Unload();
       EXPECT_EQ(WorkingDirectory(), here) << c.name << ", after the unload";
