@@ -341,10 +341,12 @@ TEST(LibretroInstall, RetroArchPlaysTheInstalledCoreWithStates) {
               "savestate_auto_load = \"true\"\nsavestate_file_compression = \"false\"\n"
               "stdin_cmd_enable = \"true\"\n";
   }
-  const CommandResult run = RunCommand("cd '" + cwd + "' && printf 'SAVE_STATE\\n' | HOME='" + dir + "/home' XDG_CONFIG_HOME='" +
+  // Its commands from a file rather than a pipe: all there before it starts, read at its first frame.
+  { std::ofstream(dir + "/commands") << "SAVE_STATE\n"; }
+  const CommandResult run = RunCommand("cd '" + cwd + "' && HOME='" + dir + "/home' XDG_CONFIG_HOME='" +
                                        dir + "/home' timeout 120 " + (needBus ? "dbus-run-session -- " : "") +
                                        "retroarch --verbose --config='" + dir + "/retroarch.cfg' -L humppa --max-frames=" + std::to_string(kFrames) +
-                                       " --max-frames-ss --max-frames-ss-path=shot.png");
+                                       " --max-frames-ss --max-frames-ss-path=shot.png <'" + dir + "/commands'");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("playing the data set in " + system + "/humppa"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Auto-loading save state from \"" + states + "/humppa.state.auto\" succeeded"), std::string::npos)
