@@ -8,5 +8,6 @@
 [[noreturn]] void StopMissingFile(const char* tiedosto);
 
 // Points the picture layer's failure reports (bitmap/bitmap.h) at the two stops above, and its
-// files at the platform's data folder (platform/data_path.h); the first step of show::main, and of every program that runs parts of the show.
+// files at the platform's data folder (platform/data_path.h); the first step of show::main,
+// and of every program that runs parts of the show.
 void UseFatalStops();
