@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/data_path.h"
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/state.h"
@@ -28,7 +29,7 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   Trace("sound MIDASloadModule %d", TraceTick());
   auto* module = new MIDASmodule_;
   std::string why;
-  if (!module->player.Load(fileName, &why)) {
+  if (!module->player.Load(DataPath(fileName), &why)) {
     // The show plays on, on its clock, in silence: a word that it is meant so, once (a replay
     // or a trial run loads the module again without a word).
     if (CurrentBackend().Echoes())
