@@ -99,7 +99,7 @@ public:
 
 private:
   void Command(Control control);
-  void CheckSeek();
+  bool CheckSeek();
   void WaitWhilePaused();
   void GiveKeys(const std::vector<std::uint16_t>& keys);
   std::int64_t Now() const;
@@ -365,12 +365,12 @@ void TerminalBackend::Command(Control control) {
   if (wasPaused != Player().Paused() || Player().SeekWaiting() != lineShown_) dirty_ = true;
 }
 
-void TerminalBackend::CheckSeek() {
-  if (Player().SeekWaiting()) {
-    if (dirty_) Present();
-    FlushAll();
-    throw ShowRestart();
-  }
+// A wait gives way to a seek: the player takes it between two steps of the show.
+bool TerminalBackend::CheckSeek() {
+  if (!Player().SeekWaiting()) return false;
+  if (dirty_) Present();
+  FlushAll();
+  return true;
 }
 
 // Paused: no picture and no time pass; the terminal sleeps until a key or a signal.
@@ -379,7 +379,6 @@ void TerminalBackend::WaitWhilePaused() {
     if (dirty_) Present();
     Service(pendingAt_ < pending_.size() || input_.Waiting() ? kEscWait : -1);
   }
-  CheckSeek();
 }
 
 void TerminalBackend::Suspend() {
@@ -406,8 +405,9 @@ void TerminalBackend::Resume(const Handover& h) {
 
 void TerminalBackend::Idle() {
   Service(0);
-  CheckSeek();
+  if (CheckSeek()) return;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return;
   if (dirty_ && Due()) Present();
   if (clock_) {
     clock_->Idle();
@@ -422,8 +422,9 @@ void TerminalBackend::Idle() {
 
 bool TerminalBackend::WaitRefresh() {
   Service(0);
-  CheckSeek();
+  if (CheckSeek()) return false;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return false;
   if (clock_) {
     Service(0);
     const bool came = clock_->WaitRefresh();
@@ -443,8 +444,9 @@ bool TerminalBackend::WaitRefresh() {
 void TerminalBackend::WaitKey() {
   if (!clock_) return Idle();
   Service(0);
-  CheckSeek();
+  if (CheckSeek()) return;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return;
   if (dirty_ && Due()) Present();
   clock_->WaitKey();
   CheckHold();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/data_path.h"
 #include "platform/machine.h"
 #include "platform/state.h"
 
@@ -43,26 +44,26 @@ void KeepAll(StateArchive& a, const SequenceCalls& calls, VirtualBackend& vm) {
 }  // namespace
 
 std::uint32_t DataFingerprint() {
-  static const char* const kFiles[] = {
-      "humppa.xm",  "PASKA.PCX", "FAIJA.PCX", "AIJAT.PCX", "KUPLAT.PCX", "VALMUS.PCX", "OTSAKE.PCX", "RIIHI.PCX",
-      "TULM.PCX",   "ELEET.PCX", "ELEETT.PCX", "SAUNA.PCX", "RUMA.PCX", "KONE.PCX", "HOLE.PCX", "SCENEOL1.PCX",
-      "SCENEOL2.PCX", "TEXT1.PCX", "TEXT2.PCX", "TEXT3.PCX", "TEXT4.PCX", "TEXT5.PCX", "SLICED.PCX", "LEHMA1.PCX",
-      "LEHMA2.PCX", "KAPY.PCX", "TEKMOR.PCX", "REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX",
-      "PAJA.PCX",   "LAVA.PCX", "KANGAS.PCX"};
+  // Read once for each data folder a process plays from.
+  static std::string folder = "\n";
+  static std::uint32_t known = 0;
+  if (folder == DataFolder()) return known;
+  folder = DataFolder();
   uLong crc = crc32(0, nullptr, 0);
-  for (const char* name : kFiles) {
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(name), static_cast<uInt>(std::strlen(name) + 1));
-    std::ifstream in(name, std::ios::binary);
+  for (const std::string& name : DataFiles()) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(name.c_str()), static_cast<uInt>(name.size() + 1));
+    std::ifstream in(DataPath(name.c_str()), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
   }
-  return static_cast<std::uint32_t>(crc);
+  known = static_cast<std::uint32_t>(crc);
+  return known;
 }
 
 std::vector<std::uint8_t> Timeline::Snapshot(VirtualBackend& vm) const {
   StateArchive a = StateArchive::Writer();
   KeepAll(a, calls_, vm);
-  static const std::uint32_t data = DataFingerprint();
+  const std::uint32_t data = DataFingerprint();
   const std::vector<std::uint8_t>& payload = a.Bytes();
   std::vector<std::uint8_t> out(kMagic, kMagic + 8);
   Put32(out, kFormat);
@@ -82,7 +83,7 @@ std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std
   std::uint8_t name[8];
   Name8(calls_.name, name);
   if (std::memcmp(bytes + 12, name, 8) != 0) return std::string("not a snapshot of the ") + calls_.name;
-  static const std::uint32_t data = DataFingerprint();
+  const std::uint32_t data = DataFingerprint();
   if (Get32(bytes + 20) != data) return "a snapshot taken with other data files";
   const std::uint32_t length = Get32(bytes + 24);
   if (size - kHeader != length) return "the snapshot's length is wrong (truncated or padded)";
