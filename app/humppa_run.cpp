@@ -142,44 +142,6 @@ int TickOf(const std::string& text) {
   return static_cast<int>(t);
 }
 
-// Where a run ends before tick `edge`: it is tried on a machine of its own, without outputs (so
-// without mixing the music, which nothing the show does depends on), and the tick of its end is
-// returned, -1 when it reaches `edge` or stops with a status of its own (its data missing:
-// the real run stops so too, with its message and outputs).
-int EndBefore(const VirtualBackend::Options& options, bool reel, int edge) {
-  struct Reached {};
-  struct Ended {
-    int status, tick;
-  };
-  class Trial : public VirtualBackend {
-  public:
-    bool Echoes() override { return false; }
-    void Finish(int status) override { throw Ended{status, Ticks()}; }
-  };
-  int end = -1;
-  {
-    Trial trial;
-    VirtualBackend::Options tried;
-    tried.keys = options.keys;
-    tried.frameCostUnits = options.frameCostUnits;
-    tried.stopTick = edge;
-    tried.arrived = [] { throw Reached(); };
-    trial.Configure(tried);
-    UseBackend(&trial);
-    try {
-      reel ? reel::main() : show::main();
-      end = trial.Ticks();  // the normal end comes back from main
-    } catch (const Reached&) {
-    } catch (const Ended& ended) {
-      if (ended.status == 0) end = ended.tick;
-    }
-    UseBackend(&DefaultVirtualBackend());
-  }
-  // The real run starts as a fresh program would.
-  reel ? reel::Reset() : show::Reset();
-  return end;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,16 +258,8 @@ int main(int argc, char** argv) {
   }
   // The data before the outputs: a run refused for its data leaves no file behind.
   EnterDataFolder(data, "humppa-run");
-  // So is a clip whose edges the run does not reach.
-  if (options.clipStart > 0 || options.clipStop >= 0) {
-    const int end = EndBefore(options, reel, std::max(options.clipStart, options.clipStop));
-    if (end >= 0 && end < options.clipStart)
-      Fail("the clip's start " + std::to_string(options.clipStart) + " is past the run's end at tick " +
-           std::to_string(end));
-    if (end >= 0)
-      Fail("the clip's stop " + std::to_string(options.clipStop) + " is past the run's end at tick " +
-           std::to_string(end));
-  }
+  // A clip whose edges the run does not reach is refused at the run's end, its outputs
+  // dropped unseen (they are written under names of their own until then).
   if (!backend.Configure(options)) return 2;
   ExitProgram(reel ? reel::main() : show::main());
 }

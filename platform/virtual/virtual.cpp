@@ -82,6 +82,25 @@ bool VirtualBackend::Configure(const Options& options) {
     std::fprintf(stderr, "%s\n", shared.c_str());
     return false;
   }
+  // A clip's outputs are written under names of their own beside the files asked for, and take
+  // those names only once the run has reached the clip's end: a clip whose edges the run never
+  // reaches (the show ended first) is refused then, and what was there before stays untouched.
+  staged_.clear();
+  if (Clipped()) {
+    auto stage = [this](std::string& path) {
+      const std::size_t slash = path.rfind('/');
+      const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+      const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+      // The name keeps its ending: the video's format is told from it.
+      const std::string temporary = dir + ".part-" + std::to_string(getpid()) + "-" + name;
+      staged_.emplace_back(temporary, path);
+      path = temporary;
+    };
+    if (!options_.tracePath.empty()) stage(options_.tracePath);
+    if (!options_.wavPath.empty()) stage(options_.wavPath);
+    if (!options_.videoPath.empty()) stage(options_.videoPath);
+    for (auto& png : options_.pngs) stage(png.second);
+  }
   // The video first: its container and codec are checked before its file is made. A file
   // this run made is removed again when a later one fails. A clip's video starts or ends at a
   // tick, between two refreshes: its timestamps count the simulated clock's units, so that
@@ -125,6 +144,7 @@ void VirtualBackend::OutputFailed(const std::string& line) {
   if (!failed_ && !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());  // empty: the video said it
   failed_ = finished_ = true;
   CloseOutputs();
+  DropStaged();
   std::exit(kOutputFailed);
 }
 
@@ -133,7 +153,8 @@ void VirtualBackend::Interrupted() {
                ticks_);
   finished_ = true;
   if (trace_) std::fprintf(trace_, "exit %d\n", kInterrupted);
-  std::exit(CloseOutputs() ? kInterrupted : kOutputFailed);
+  const bool closed = CloseOutputs();
+  std::exit(closed && PutStagedInPlace() ? kInterrupted : kOutputFailed);
 }
 
 bool VirtualBackend::CloseOutputs(const Machine& shown, std::int64_t last) {
@@ -245,6 +266,7 @@ void VirtualBackend::EndClip() {
   if (trace_) std::fprintf(trace_, "exit stopped %d\n", ticks_);
   std::fflush(stdout);
   if (!CloseOutputs(shown_ ? *shown_ : machine, now_ - clipOrigin_)) std::exit(kOutputFailed);
+  if (!PutStagedInPlace()) std::exit(kOutputFailed);
   if (options_.report) options_.report(Options::Report::kEnd);
   std::exit(0);
 }
@@ -346,14 +368,43 @@ void VirtualBackend::TraceLine(const char* line) {
   }
 }
 
+bool VirtualBackend::PutStagedInPlace() {
+  for (const auto& [temporary, path] : staged_)
+    if (access(temporary.c_str(), F_OK) == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+      std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+      DropStaged();
+      return false;
+    }
+  staged_.clear();
+  return true;
+}
+
+void VirtualBackend::DropStaged() {
+  for (const auto& staged : staged_) std::remove(staged.first.c_str());
+  staged_.clear();
+}
+
 void VirtualBackend::Finish(int status) {
   if (finished_) return;
+  // A clip the run ended before: refused, with nothing of it left.
+  if (status == 0 && Clipped() && (!recording_ || options_.clipStop >= 0)) {
+    const bool started = recording_;
+    finished_ = failed_ = true;
+    CloseOutputs();
+    DropStaged();
+    if (!started)
+      std::fprintf(stderr, "the clip's start %d is past the run's end at tick %d\n", options_.clipStart, ticks_);
+    else
+      std::fprintf(stderr, "the clip's stop %d is past the run's end at tick %d\n", options_.clipStop, ticks_);
+    std::exit(2);
+  }
   finished_ = true;
   // A picture asked for at a tick the show never reached is a run that failed, though the
   // show ended well; the other outputs are complete.
   const bool missed = status == 0 && !options_.pngs.empty();
   if (trace_) std::fprintf(trace_, "exit %d\n", missed ? kOutputFailed : status);
   if (!CloseOutputs()) std::exit(kOutputFailed);
+  if (!PutStagedInPlace()) std::exit(kOutputFailed);
   if (missed) {
     const auto& first = *options_.pngs.begin();
     std::fprintf(stderr, "cannot write the picture %s: the show ended at tick %d, before tick %d\n",

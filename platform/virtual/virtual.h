@@ -153,6 +153,10 @@ private:
   // The clip's edges: the outputs begin, or the run ends, at this tick's moment.
   void StartClip();
   [[noreturn]] void EndClip();
+  // A clip's outputs under their own names until the run reached its end.
+  bool PutStagedInPlace();
+  void DropStaged();
+  std::vector<std::pair<std::string, std::string>> staged_;  // (written to, asked for)
 
   Options options_;
   std::size_t nextKey_ = 0;
