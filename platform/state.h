@@ -14,8 +14,9 @@
 
 class StateArchive {
 public:
-  // An archive that writes the fields it is shown.
-  static StateArchive Writer() { return StateArchive(true, {}); }
+  // An archive that writes the fields it is shown, after what `into` holds (its storage is
+  // reused: a keyframe taken again costs no allocation).
+  static StateArchive Writer(std::vector<std::uint8_t> into = {}) { return StateArchive(true, std::move(into)); }
   // An archive that reads them back from `bytes` (not owned; they must outlive the reading).
   static StateArchive Reader(const std::uint8_t* bytes, std::size_t size) {
     StateArchive a(false, {});

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,3 +248,51 @@ TEST(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The resident memory of this process, in kilobytes.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+}  // namespace
+
+// Seeks cost no memory of their own: after the keyframes of the whole show are there (a first
+// seek to its end), a thousand seeks leave the process where ten did.
+TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
+  if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(kData);
+  VirtualBackend live;  // (a recorder would keep every line)
+  VirtualBackend::Options options;
+  options.player = true;
+  options.echo = false;
+  int seeks = 0;
+  long afterTen = -1, afterAll = -1;
+  std::minstd_rand pick;
+  options.control = [&](int tick) {
+    if (Player().SeekWaiting() || seeks >= 1000 || tick % 7 != 0) return;
+    // Every scene, back and forth, a few with a key given just before.
+    const int target = seeks == 0 ? 2500 : static_cast<int>(pick() % 2500);
+    if (seeks % 50 == 25) Player().GiveKey(tick, KeyWordOfName("a"));
+    Player().Seek(target);
+    if (++seeks == 10) afterTen = ResidentKb();
+    if (seeks == 1000) afterAll = ResidentKb();
+  };
+  UseBackend(&live);
+  ASSERT_TRUE(live.Configure(options));
+  Player() = Playback();
+  UseTimeline(false);
+  show::kCalls.reset();
+  PlayShow(live, show::kCalls);
+  live.Finish(0);
+  show::kCalls.reset();
+  UseBackend(&DefaultVirtualBackend());
+  std::filesystem::current_path(before);
+  ASSERT_EQ(seeks, 1000);
+  EXPECT_LE(afterAll - afterTen, 1024) << "kB more after 1000 seeks than after 10";
+}

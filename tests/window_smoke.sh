@@ -226,6 +226,20 @@ read -r width height < <(xwininfo -id "$(window_id)" | awk '/Width:/ { w = $2 } 
 press ctrl+p
 wait_for "^present 160 [0-9A-F]* $((seek + 10))\$" trace7.txt 10 || fail "Ctrl+P did not play on"
 grep -q "^key" trace7.txt && fail "a control reached the show: $(grep '^key' trace7.txt)"
+# Seeks to the start, playing and paused, again and again, then to the end: the window lives
+# on and shows the tunnel, then the end.
+lines=$(wc -l <trace7.txt)
+for _ in 1 2 3; do press ctrl+Home; sleep 0.2; done
+for _ in $(seq 50); do tail -n +"$((lines + 1))" trace7.txt | grep -q "^text [0-9A-F]* [0-9]\{1,2\}\$" && break; sleep 0.1; done
+tail -n +"$((lines + 1))" trace7.txt | grep -q "^text [0-9A-F]* [0-9]\{1,2\}\$" || fail "a seek to the start does not show the tunnel"
+press ctrl+p
+for _ in 1 2 3; do press ctrl+Home; sleep 0.2; done
+kill -0 $show 2>/dev/null || fail "the window died on a paused seek to the start"
+press ctrl+p
+for _ in $(seq 10); do press ctrl+Next; done
+for _ in $(seq 100); do grep -q "^present 200 [0-9A-F]* 25[0-9][0-9]\$" trace7.txt && break; sleep 0.1; done
+grep -q "^present 200 [0-9A-F]* 25[0-9][0-9]\$" trace7.txt || kill -0 $show 2>/dev/null || fail "the window died on a seek to the end"
+kill -0 $show 2>/dev/null || fail "the window died on a seek to the end"
 ends_with 143 TERM
 
 # Standard output closed: the show plays into the picture scenes; SIGTERM ends it.

@@ -61,20 +61,30 @@ std::uint32_t DataFingerprint() {
 }
 
 std::vector<std::uint8_t> Timeline::Snapshot(VirtualBackend& vm) const {
-  StateArchive a = StateArchive::Writer();
-  KeepAll(a, calls_, vm);
-  const std::uint32_t data = DataFingerprint();
-  const std::vector<std::uint8_t>& payload = a.Bytes();
-  std::vector<std::uint8_t> out(kMagic, kMagic + 8);
+  std::vector<std::uint8_t> out;
+  SnapshotInto(vm, out);
+  return out;
+}
+
+void Timeline::SnapshotInto(VirtualBackend& vm, std::vector<std::uint8_t>& out) const {
+  out.clear();
+  out.insert(out.end(), kMagic, kMagic + 8);
   Put32(out, kFormat);
   std::uint8_t name[8];
   Name8(calls_.name, name);
   out.insert(out.end(), name, name + 8);
-  Put32(out, data);
-  Put32(out, static_cast<std::uint32_t>(payload.size()));
-  Put32(out, static_cast<std::uint32_t>(crc32(0, payload.data(), static_cast<uInt>(payload.size()))));
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
+  Put32(out, DataFingerprint());
+  Put32(out, 0);  // the payload's length and checksum, once it is there
+  Put32(out, 0);
+  StateArchive a = StateArchive::Writer(std::move(out));
+  KeepAll(a, calls_, vm);
+  out = std::move(a.Bytes());
+  const std::uint32_t length = static_cast<std::uint32_t>(out.size() - kHeader);
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, out.data() + kHeader, length));
+  for (int i = 0; i < 4; i++) {
+    out[24 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    out[28 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  }
 }
 
 std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std::size_t size) const {
@@ -91,7 +101,8 @@ std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std
   if (crc32(0, payload, length) != Get32(bytes + 28)) return "the snapshot is damaged (its checksum differs)";
 
   // Read into the machine; a value refused half-way is undone from the state as it was.
-  const std::vector<std::uint8_t> before = Snapshot(vm);
+  std::vector<std::uint8_t>& before = backup_;
+  SnapshotInto(vm, before);
   StateArchive a = StateArchive::Reader(payload, length);
   KeepAll(a, calls_, vm);
   if (!a.Failed() && a.Left() != 0) a.Fail("the snapshot holds more than the machine's state");
@@ -104,7 +115,14 @@ std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std
 void Timeline::KeepKeyframes(VirtualBackend& vm, const Keys& keys) {
   keys_ = keys;
   vm.OnEveryTick([this, &vm](int tick) {
-    if (tick % kKeyframeTicks == 0 && !keyframes_.count(tick)) keyframes_[tick] = Snapshot(vm);
+    if (tick % kKeyframeTicks != 0 || keyframes_.count(tick)) return;
+    std::vector<std::uint8_t> bytes;
+    if (!spare_.empty()) {
+      bytes = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    SnapshotInto(vm, bytes);
+    keyframes_[tick] = std::move(bytes);
   });
 }
 
@@ -117,7 +135,8 @@ void Timeline::Forget(const Keys& keys) {
   if (same < keys.size()) parting = std::min(parting, keys[same].first);
   if (same < keys_.size()) parting = std::min(parting, keys_[same].first);
   // A keyframe at the parting tick was taken after that tick's keys went in: it goes too.
-  keyframes_.erase(keyframes_.lower_bound(parting), keyframes_.end());
+  for (auto it = keyframes_.lower_bound(parting); it != keyframes_.end(); it = keyframes_.erase(it))
+    spare_.push_back(std::move(it->second));
   keys_ = keys;
 }
 

@@ -27,6 +27,8 @@ public:
 
   // The machine's state now, on `vm` (the backend in use).
   std::vector<std::uint8_t> Snapshot(VirtualBackend& vm) const;
+  // The same into `out`, whose storage it reuses.
+  void SnapshotInto(VirtualBackend& vm, std::vector<std::uint8_t>& out) const;
   // Puts the machine in the state of `bytes` on `vm`; "" when it did, else the reason, and then
   // nothing has changed. A snapshot of another build, sequence or data set, a damaged or
   // truncated one, or one whose values the machine never holds is refused.
@@ -49,6 +51,8 @@ public:
 private:
   const SequenceCalls& calls_;
   std::map<int, std::vector<std::uint8_t>> keyframes_;
+  std::vector<std::vector<std::uint8_t>> spare_;
+  mutable std::vector<std::uint8_t> backup_;      // the state a refused restore goes back to  // keyframes forgotten, their storage kept
   Keys keys_;
   std::unique_ptr<VirtualBackend> vm_;
 };
