@@ -2,14 +2,16 @@
 // --terminal, in the terminal.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/data_folder.h"
-#include "show/show.h"
+#include "app/moment.h"
 #include "app/timeline.h"
+#include "show/show.h"
 #include "platform/console.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"
@@ -31,9 +33,16 @@ struct Settings {
   bool fullscreen = false;
   bool reel = false;
   bool terminal = false;
+  int start = -1;  // -1: from the start, playing
+  bool paused = false;
   bool help = false;
   bool version = false;
 };
+
+[[noreturn]] void Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "humppa: %s\n", message.c_str());
+  std::exit(status);
+}
 
 // One option: its name, the name of its value (null for a flag), its line of help (a '\n'
 // starts a further line), and what it sets.
@@ -63,6 +72,17 @@ const Option kOptions[] = {
      "(256 colours where COLORTERM does not say truecolor), sound\n"
      "as in the window",
      [](Settings& s, const char*) { s.terminal = true; }},
+    {"--start", "TIME",
+     "start at that moment, as the page's ?t= does: a tick (1500),\n"
+     "seconds (62.5s) or m:ss (1:02.5); seconds go to the nearest\n"
+     "tick (24 a second), a half tick up",
+     [](Settings& s, const char* v) {
+       const auto tick = ParseMoment(v);
+       if (!tick) Fail(std::string("bad --start ") + v + ", expected " + kMomentForms, 2);
+       s.start = *tick;
+     }},
+    {"--paused", nullptr, "start paused there (or at the very start)",
+     [](Settings& s, const char*) { s.paused = true; }},
     {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
     {"--version", nullptr, "the program's version and the libraries it plays with",
      [](Settings& s, const char*) { s.version = true; }},
@@ -111,11 +131,6 @@ void PrintHelp() {
 
 void PrintVersion() {
   std::printf("humppa %s\nlibxmp %s, SDL %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion(), SdlVersion().c_str());
-}
-
-[[noreturn]] void Fail(const std::string& message, int status) {
-  std::fprintf(stderr, "humppa: %s\n", message.c_str());
-  std::exit(status);
 }
 
 // Options as "--name value" or "--name=value".
@@ -176,8 +191,15 @@ int main(int argc, char** argv) {
     Fail(std::string("--terminal needs a terminal on standard input and output; ") +
              (isatty(STDIN_FILENO) ? "standard output" : "standard input") + " is not one",
          2);
+  const int length = settings.reel ? kReelLength : kShowLength;
+  if (settings.start > length)
+    Fail("--start " + SecondsOfTick(settings.start) + " (tick " + std::to_string(settings.start) + ") is past the " + (settings.reel ? "reel" : "show") +
+             "'s end at " + SecondsOfTick(length) + " (tick " + std::to_string(length) + ")",
+         2);
   EnterDataFolder(settings.data, "humppa");
   UseTimeline(settings.reel);
+  // The backends start their clocks paused when the player is.
+  Player().SetPaused(settings.paused);
   LiveBackend* live;
   if (settings.terminal) {
     // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
@@ -186,5 +208,8 @@ int main(int argc, char** argv) {
   } else {
     live = &StartWindowBackend(window);
   }
+  // The show's first wait takes the seek and replays up to it (a seek to 0 shows the player's
+  // bar there, paused).
+  if (settings.start >= 0 || settings.paused) Player().Seek(std::max(settings.start, 0));
   ExitProgram(settings.reel ? PlayShow(*live, reel::main, reel::Reset) : PlayShow(*live, show::main, show::Reset));
 }

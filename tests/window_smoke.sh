@@ -26,7 +26,7 @@ cd "$work/empty" || exit 1
 
 # ---- options, with no display needed ----
 "$humppa" --help >"$work/help.txt" 2>"$work/err-help.txt" || fail "--help ended with $?"
-for option in --data --fullscreen --trace --reel --terminal --help --version; do
+for option in --data --fullscreen --trace --reel --terminal --start --paused --help --version; do
   grep -q -- "^  $option\b" "$work/help.txt" || fail "--help does not list $option"
 done
 grep -q "F12" "$work/help.txt" || fail "--help does not name the screenshot key"
@@ -63,6 +63,11 @@ done <<EOF
 2 --terminal
 2 --data $work/nothing
 2 --data $work/fifodata
+2 --start soon
+2 --start 62.5
+2 --start 1:75
+2 --start 3:00
+2 --reel --start 1200
 any --trace $work/nothing/trace.txt
 EOF
 # A window that cannot open: the trace this run made is not left behind, empty.
@@ -226,6 +231,25 @@ read -r width height < <(xwininfo -id "$(window_id)" | awk '/Width:/ { w = $2 } 
 press ctrl+p
 wait_for "^present 160 [0-9A-F]* $((seek + 10))\$" trace7.txt 10 || fail "Ctrl+P did not play on"
 grep -q "^key" trace7.txt && fail "a control reached the show: $(grep '^key' trace7.txt)"
+ends_with 143 TERM
+
+# --start and --paused: the window opens at the moment asked for, paused there with the bar
+# over an unbroken run's picture of that tick, having played nothing before it; Ctrl+P plays
+# on from there.
+"$runner" --data "$build/data" --png "301:$work/ref-start.png" >/dev/null || fail "the runner failed"
+"$humppa" --start 0:12.5 --paused --trace trace8.txt >"$work/out8.txt" 2>"$work/err8.txt" &
+show=$!
+window_shows "$work/ref-start.png" || fail "--start 0:12.5 --paused does not show tick 300's frame"
+import -window "$(window_id)" "$work/start.png" 2>/dev/null &&
+  convert "$work/start.png" -format %c histogram:info:- 2>/dev/null | grep -qi '#E0A040' ||
+  fail "no progress bar when started paused"
+presents=$(grep -c "^present" trace8.txt)
+sleep 1
+[ "$(grep -c "^present" trace8.txt)" -eq "$presents" ] || fail "the show went on when started paused"
+press ctrl+p
+wait_for "^present 160 [0-9A-F]* 310\$" trace8.txt 10 || fail "Ctrl+P did not play on from --start"
+early=$(awk '$1 == "present" && $4 > 0 && $4 < 300' trace8.txt | head -n1)
+[ -z "$early" ] || fail "started at 0:12.5, the window showed tick ${early##* } first"
 ends_with 143 TERM
 
 # Standard output closed: the show plays into the picture scenes; SIGTERM ends it.

@@ -208,6 +208,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
 #endif
 
   audio_.Open(WakeMainFlow);
+  audio_.Pause(Player().Paused());  // a program that starts paused
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   Present();
