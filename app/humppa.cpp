@@ -13,6 +13,7 @@
 #include "app/timeline.h"
 #include "show/show.h"
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"
 #include "platform/terminal/terminal.h"
@@ -89,15 +90,14 @@ const Option kOptions[] = {
 };
 
 const char kKeys[] =
-    "Keys:\n"
+    "Keys in the window:\n"
     "  Esc                 during a picture scene: ends the show\n"
     "  any other key       ends the running scene; at the end the show waits for\n"
     "                      two keys\n"
     "  F12 or Ctrl+F5      a screenshot of the window, humppa-NNNN.png beside the\n"
     "                      program\n"
     "  Alt+Enter or F11    full screen on and off\n"
-    "  Ctrl-C              quits at once, as does the window's close button\n"
-    "Controls (keys the show never gets; Ctrl with other letters is the show's):\n"
+    "  the close button    quits at once\n"
     "  Pause or Ctrl+P     pause, and play on\n"
     "  Ctrl+Left, Ctrl+B   five seconds back\n"
     "  Ctrl+Right, Ctrl+F  five seconds on\n"
@@ -107,10 +107,28 @@ const char kKeys[] =
     "                      the next scene's start\n"
     "  Ctrl+Home, Ctrl+A   the start\n"
     "  Ctrl+N or Ctrl+.    paused: one tick (1/24 s) on\n"
+    "The player's keys (Pause and these Ctrl keys) never reach the show; Ctrl with\n"
+    "other letters is the show's. The window shows a progress bar while paused or\n"
+    "seeking; the show's last screen stays in it until a key or for five seconds.\n"
+    "Keys in the terminal (--terminal):\n"
+    "  Esc                 during a picture scene: ends the show, once nothing\n"
+    "                      follows it for a tenth of a second\n"
+    "  any other key       ends the running scene; at the end the show waits for\n"
+    "                      two keys\n"
+    "  Ctrl-C              quits at once\n"
+    "  Ctrl-L              draws the whole screen again\n"
+    "  Ctrl-Z              stops the program as a shell job (fg goes on)\n"
+    "  Ctrl+P              pause, and play on\n"
+    "  Ctrl+B, Ctrl+Left   five seconds back\n"
+    "  Ctrl+F, Ctrl+Right  five seconds on\n"
+    "  Ctrl+U, Ctrl+PageUp this scene's start (near a start, the one before)\n"
+    "  Ctrl+D, Ctrl+PageDown\n"
+    "                      the next scene's start\n"
+    "  Ctrl+A, Ctrl+Home   the start\n"
+    "  Ctrl+N              paused: one tick (1/24 s) on\n"
     "A terminal always sends the Ctrl+letters, Ctrl with the arrows, Home and the\n"
-    "page keys where it sends xterm's sequences for them. The window shows a\n"
-    "progress bar while paused or seeking, the terminal a line in its last row.\n"
-    "The show's last screen stays in the window until a key or for five seconds.\n";
+    "page keys where it sends xterm's sequences for them. The terminal shows the\n"
+    "player's line in its last row while paused or seeking.\n";
 
 void PrintHelp() {
   std::printf("usage: humppa [options]\nPlays the show in a window with sound.\n");
@@ -127,6 +145,9 @@ void PrintHelp() {
     }
   }
   std::fputs(kKeys, stdout);
+  std::printf("The show is %s long (%s on the timeline, to where its music ends), then it\n"
+              "waits for two keys; the reel is %s.\n",
+              SecondsOfTick(kShowLength).c_str(), TimeOfTick(kShowLength).c_str(), SecondsOfTick(kReelLength).c_str());
 }
 
 void PrintVersion() {
