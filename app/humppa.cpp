@@ -182,6 +182,16 @@ Settings Parse(int argc, char** argv) {
   return settings;
 }
 
+// Where a window can open: an X or Wayland display, or a video driver named for SDL. Without
+// one SDL may still open a window nobody sees, and the show would wait for its keys for ever.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+bool HasTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
 // Output files are named relative to where the program was started, not to the data folder.
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
@@ -192,7 +202,7 @@ std::string Absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Settings settings = Parse(argc, argv);
+  Settings settings = Parse(argc, argv);
   if (settings.help) {
     PrintHelp();
     return 0;
@@ -208,7 +218,7 @@ int main(int argc, char** argv) {
   window.tracePath = Absolute(settings.trace);
   // The terminal program reads keys from standard input and draws on standard output; with
   // either elsewhere it would play unseen, or never end.
-  if (settings.terminal && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
+  if (settings.terminal && !HasTerminal())
     Fail(std::string("--terminal needs a terminal on standard input and output; ") +
              (isatty(STDIN_FILENO) ? "standard output" : "standard input") + " is not one",
          2);
@@ -217,7 +227,14 @@ int main(int argc, char** argv) {
     Fail("--start " + SecondsOfTick(settings.start) + " (tick " + std::to_string(settings.start) + ") is past the " + (settings.reel ? "reel" : "show") +
              "'s end at " + SecondsOfTick(length) + " (tick " + std::to_string(length) + ")",
          2);
-  EnterDataFolder(settings.data, "humppa");
+  EnterDataFolder(settings.data, "humppa", settings.reel);
+  if (!settings.terminal && !HasDisplay()) {
+    const std::string none = "no display for the window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (!HasTerminal()) Fail(none + " and no terminal to play in; humppa-run plays the show headless", 2);
+    if (!settings.trace.empty()) Fail(none + "; --trace is written by the window only", 2);
+    std::fprintf(stderr, "humppa: %s: playing in this terminal\n", none.c_str());
+    settings.terminal = true;
+  }
   UseTimeline(settings.reel);
   // The backends start their clocks paused when the player is.
   Player().SetPaused(settings.paused);

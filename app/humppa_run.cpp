@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
     };
   }
   // The data before the outputs: a run refused for its data leaves no file behind.
-  EnterDataFolder(data, "humppa-run");
+  EnterDataFolder(data, "humppa-run", reel);
   // So is a clip whose edges the run does not reach.
   if (options.clipStart > 0 || options.clipStop >= 0) {
     const int end = EndBefore(options, reel, std::max(options.clipStart, options.clipStop));

@@ -38,8 +38,13 @@ def fail(case, message):
 class Show:
     """humppa --terminal on a pty of the given size, standard error on a pipe of its own."""
 
-    def __init__(self, cols, rows, test, colourterm="truecolor", emulate=True, args=()):
+    def __init__(self, cols, rows, test, colourterm="truecolor", emulate=True, args=("--terminal",), display=None):
         env = dict(os.environ, HUMPPA_TERMINAL_VIRTUAL=test)
+        if display is not None:
+            for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+                env.pop(name, None)
+            if display:
+                env["DISPLAY"] = display
         env.pop("COLORTERM", None)
         if colourterm:
             env["COLORTERM"] = colourterm
@@ -53,7 +58,7 @@ class Show:
             os.dup2(err_w, 2)
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
             os.chdir(DATA)
-            os.execve(HUMPPA, [HUMPPA, "--terminal"] + list(args), env)
+            os.execve(HUMPPA, [HUMPPA] + list(args), env)
         signal.signal(signal.SIGINT, handler)
         os.close(err_w)
         self.err_fd = err_r
@@ -289,7 +294,7 @@ def check_start_paused(before):
     from there."""
     case = "start paused"
     for moment in ("300", "12.5s", "0:12.5"):
-        show = Show(100, 30, "hold=330", args=["--start", moment, "--paused"])
+        show = Show(100, 30, "hold=330", args=["--terminal", "--start", moment, "--paused"])
         show.wait_for("resumed at tick 300")
         line = progress_line(show)
         if "0:12 / 1:44  Journey" not in line or "||" not in line:
@@ -302,11 +307,24 @@ def check_start_paused(before):
         show.send(b"\x1b")
         check_given_back("%s %s" % (case, moment), show, show.finish(), before, 0)
     # Playing from a moment, not paused: no progress line past the seek's.
-    show = Show(100, 30, "hold=1100", args=["--start", "1061"])
+    show = Show(100, 30, "hold=1100", args=["--terminal", "--start", "1061"])
     show.wait_for("held at tick 1100")
     check_graphics("start playing", show, reference_png(1100), 100, 30, palette=False)
     show.send(b"\x1b")
     check_given_back("start playing", show, show.finish(), before, 0)
+
+
+def check_no_display(before, png300):
+    """humppa with no display, in a terminal: says so in one line and plays there."""
+    case = "no display"
+    show = Show(100, 30, "hold=300", args=(), display="")
+    show.wait_for("held at tick 300")
+    said = show.err.decode().splitlines()
+    if not said or not said[0].startswith("humppa: no display for the window") or "playing in this terminal" not in said[0]:
+        fail(case, "it said %r" % show.err.decode())
+    check_graphics(case, show, png300, 100, 30, palette=False)
+    show.send(b"\x1b")
+    check_given_back(case, show, show.finish(), before, 0)
 
 
 def check_given_back(case, show, modes, before, status):
@@ -368,6 +386,7 @@ def main():
 
     check_controls(before)
     check_start_paused(before)
+    check_no_display(before, png300)
 
     show = Show(90, 28, "hold=300", colourterm=None)
     show.wait_for("held at tick 300")

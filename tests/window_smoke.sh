@@ -39,6 +39,10 @@ grep -qx "humppa $version" "$work/version.txt" || fail "--version does not say h
 grep -q "libxmp [0-9]" "$work/version.txt" && grep -q "SDL [0-9]" "$work/version.txt" ||
   fail "--version does not name the libraries: $(cat "$work/version.txt")"
 
+# An empty data folder, and one that lacks pictures: the "no data found" line before the show.
+mkdir "$work/emptydata" "$work/lacking"
+for file in "$build"/data/*; do ln -s "$file" "$work/lacking/"; done
+rm "$work/lacking/KONE.PCX"
 # A data folder with a FIFO for a picture: refused before the show, never waited on.
 mkdir "$work/fifodata"
 for file in "$build"/data/*; do ln -s "$file" "$work/fifodata/"; done
@@ -68,8 +72,40 @@ done <<EOF
 2 --start 1:75
 2 --start 3:00
 2 --reel --start 1200
-any --trace $work/nothing/trace.txt
+2 --data $work/emptydata
+2 --reel --data $work/emptydata
+2 --data $work/lacking
+2 --start 1:45
 EOF
+# No display and no terminal: said in one line, status 2, before any window (SDL would open
+# one nobody sees and the show would wait for its end keys for ever).
+for args in "" "--reel" "--start 10s --paused"; do
+  # shellcheck disable=SC2086
+  DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= "$humppa" $args </dev/null >"$work/out-bad.txt" 2>"$work/err-bad.txt"
+  status=$?
+  [ $status -eq 2 ] || fail "humppa $args with no display: status $status, expected 2"
+  [ "$(wc -l <"$work/err-bad.txt")" -eq 1 ] && grep -q "^humppa: no display for the window .* and no terminal to play in" \
+    "$work/err-bad.txt" || fail "humppa $args with no display said: $(cat "$work/err-bad.txt")"
+done
+for data in emptydata lacking; do
+  DISPLAY= "$humppa" --data "$work/$data" >/dev/null 2>"$work/err-bad.txt"
+  grep -q "^humppa: no data found (humppa.xm and the pictures) in the data folder $work/$data: " "$work/err-bad.txt" ||
+    fail "--data $data did not say no data found: $(cat "$work/err-bad.txt")"
+done
+# The window's keys and the terminal's, each where they work: Ctrl-C quits the terminal, in
+# the window it is a key of the show's.
+sed -n '/^Keys in the window/,/^Keys in the terminal/p' "$work/help.txt" >"$work/help-window.txt"
+sed -n '/^Keys in the terminal/,$p' "$work/help.txt" >"$work/help-terminal.txt"
+[ -s "$work/help-window.txt" ] && [ -s "$work/help-terminal.txt" ] || fail "--help does not list the window's keys and the terminal's apart"
+grep -q "Ctrl-C" "$work/help-window.txt" && fail "--help lists Ctrl-C among the window's keys"
+for key in F12 F11 "close button" "Pause or Ctrl+P" "Ctrl+N or Ctrl+."; do
+  grep -q "$key" "$work/help-window.txt" || fail "--help does not list $key among the window's keys"
+done
+for key in "Ctrl-C" "Ctrl-L" "Ctrl-Z" "Ctrl+P" "Ctrl+B" "Ctrl+N"; do
+  grep -q "^  $key" "$work/help-terminal.txt" || fail "--help does not list $key among the terminal's keys"
+done
+grep -qE "F12|F11|Pause or|Ctrl\+\." "$work/help-terminal.txt" && fail "--help lists a window's key among the terminal's"
+
 # A window that cannot open: the trace this run made is not left behind, empty.
 SDL_VIDEODRIVER=nosuchdriver "$humppa" --trace "$work/notrace.txt" >/dev/null 2>"$work/err-nowindow.txt" &&
   fail "a window that cannot open ended with status 0"
@@ -83,6 +119,10 @@ exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+
+# A trace in no folder: one line and a failure status, no window left.
+"$humppa" --trace "$work/nothing/trace.txt" >/dev/null 2>"$work/err-bad.txt" && fail "a trace in no folder ended with status 0"
+[ "$(wc -l <"$work/err-bad.txt")" -eq 1 ] || fail "a trace in no folder: not one line on standard error"
 
 # wait_for PATTERN FILE SECONDS: until a line of FILE matches.
 wait_for() {
