@@ -221,8 +221,12 @@ wait_for "^scene AlkuKuvat" trace7.txt 20 || fail "the first picture scene did n
 # reference picture (at most 5 s).
 window_shows() {
   convert "$1" -crop 640x460+0+0 +repage "$work/want.png"
+  local id
   for _ in $(seq 50); do
-    import -window "$(window_id)" "$work/got-full.png" 2>/dev/null &&
+    # No window (it closed): import would wait for a click on one.
+    id=$(window_id)
+    [ -n "$id" ] || return 1
+    import -window "$id" "$work/got-full.png" 2>/dev/null &&
       convert "$work/got-full.png" -crop 640x460+0+0 +repage "$work/got.png" &&
       [ "$(compare -metric AE "$work/got.png" "$work/want.png" null: 2>&1)" = 0 ] && return 0
     sleep 0.1
@@ -291,6 +295,28 @@ wait_for "^present 160 [0-9A-F]* 310\$" trace8.txt 10 || fail "Ctrl+P did not pl
 early=$(awk '$1 == "present" && $4 > 0 && $4 < 300' trace8.txt | head -n1)
 [ -z "$early" ] || fail "started at 0:12.5, the window showed tick ${early##* } first"
 ends_with 143 TERM
+
+# The normal end, from near it: after the two keys the window holds the last picture shown
+# (the end credits, not the cleared text screen), with a line that says the show is over,
+# until a key.
+"$runner" --data "$build/data" --png "2540:$work/ref-end.png" >/dev/null || fail "the runner failed"
+"$humppa" --start 1:44 --trace trace9.txt >"$work/out9.txt" 2>"$work/err9.txt" &
+show=$!
+wait_for "^end EndCredit" trace9.txt 20 || fail "the end credits did not end"
+press space
+press space
+wait_for "^exit 0" trace9.txt 10 || fail "two keys did not end the show"
+window_shows "$work/ref-end.png" || fail "the held end does not show the end credits' picture"
+import -window "$(window_id)" "$work/held.png" 2>/dev/null &&
+  convert "$work/held.png" -crop 640x20+0+460 +repage -format %c histogram:info:- 2>/dev/null | grep -qi '#E8E8E8' ||
+  fail "the held end has no line saying the show is over"
+press space
+for _ in $(seq 30); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+kill -0 $show 2>/dev/null && fail "a key did not close the held end"
+wait $show
+status=$?
+show=""
+[ $status -eq 0 ] || fail "the normal end ended with $status"
 
 # Standard output closed: the show plays into the picture scenes; SIGTERM ends it.
 "$humppa" --trace trace3.txt >&- 2>"$work/err3.txt" &
