@@ -131,7 +131,7 @@ const char kKeys[] =
     "player's line in its last row while paused or seeking.\n";
 
 void PrintHelp() {
-  std::printf("usage: humppa [options]\nPlays the show in a window with sound.\n");
+  std::printf("usage: humppa [options]\nPlays the show in a window with sound; with no display, in this terminal.\n");
   for (const Option& option : kOptions) {
     std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
     const char* line = option.help;
