@@ -65,9 +65,10 @@ const char kUsage[] =
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
     "the end how much of the show was recorded and how much faster than real time it ran.\n"
     "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
-    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data, or an\n"
-    "output that cannot be made (two outputs naming one file among them); 3 a show that does\n"
-    "not end; 4 an output that failed during the run, or a --png tick never reached;\n"
+    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data (or a data\n"
+    "folder that lacks a picture), or an output that cannot be made (two outputs naming one\n"
+    "file among them); 3 a show that does not end; 4 an output that failed during the run,\n"
+    "or a --png moment never reached;\n"
     "130 a recording ended by Ctrl-C (or SIGTERM).\n";
 
 volatile std::sig_atomic_t interrupted = 0;

@@ -306,6 +306,18 @@ def check_start_paused(before):
         check_graphics("%s played on from %s" % (case, moment), show, reference_png(330), 100, 30, palette=False)
         show.send(b"\x1b")
         check_given_back("%s %s" % (case, moment), show, show.finish(), before, 0)
+    # --paused alone: paused at the very start, played on from there.
+    show = Show(100, 30, "hold=20", args=["--terminal", "--paused"])
+    show.wait_for("resumed at tick 0")
+    line = progress_line(show)
+    if "0:00 / 1:44  Tunnel" not in line or "||" not in line:
+        fail(case, "--paused: the last row says %r" % line)
+    show.send(b"\x10")
+    show.wait_for("playing at tick 0")
+    show.wait_for("held at tick 20")
+    check_text("%s played on from the start" % case, show, reference_png(20), 100, 30, 50)
+    os.kill(show.pid, signal.SIGTERM)
+    check_given_back("paused at the start", show, show.finish(), before, 143)
     # Playing from a moment, not paused: no progress line past the seek's.
     show = Show(100, 30, "hold=1100", args=["--terminal", "--start", "1061"])
     show.wait_for("held at tick 1100")
