@@ -224,8 +224,9 @@ int main(int argc, char** argv) {
          2);
   const int length = settings.reel ? kReelLength : kShowLength;
   if (settings.start > length)
-    Fail("--start " + SecondsOfTick(settings.start) + " (tick " + std::to_string(settings.start) + ") is past the " + (settings.reel ? "reel" : "show") +
-             "'s end at " + SecondsOfTick(length) + " (tick " + std::to_string(length) + ")",
+    Fail("--start " + SecondsOfTick(settings.start) + " (tick " + std::to_string(settings.start) + ") is past the " +
+             (settings.reel ? "reel" : "show") + "'s end at " + SecondsOfTick(length) + " (tick " +
+             std::to_string(length) + ")",
          2);
   EnterDataFolder(settings.data, "humppa", settings.reel);
   if (!settings.terminal && !HasDisplay()) {

@@ -70,7 +70,7 @@ TEST(Moment, SplitsTheMomentFromItsValue) {
       {"62.5s:shot.png", true, 1500, "shot.png"},
       {"1:02.5:shot.png", true, 1500, "shot.png"},
       {"1:02:a:b.png", true, 1488, "a:b.png"},
-      {"48:/tmp/a:b.png", true, 48, "/tmp/a:b.png"},
+      {"48:/shots/a:b.png", true, 48, "/shots/a:b.png"},
       {"1:02.png", true, 1, "02.png"},
       {"48:", false, 0, ""},
       {"shot.png", false, 0, ""},

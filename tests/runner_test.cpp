@@ -536,7 +536,8 @@ TEST(Runner, OneLengthEverywhere) {
 TEST(Runner, SaysItsVersion) {
   const CommandResult run = RunCommand(kRunner + " --version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("humppa-run [0-9]+\\.[0-9]+\\.[0-9]+\nlibxmp [0-9.]+\n"))) << run.out;
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("humppa-run [0-9]+\\.[0-9]+\\.[0-9]+\nlibxmp [0-9.]+\n")))
+      << run.out;
   const CommandResult window = RunCommand(std::string(HUMPPA_PROGRAM) + " --version");
   EXPECT_EQ(run.out.substr(run.out.find(' '), run.out.find('\n') - run.out.find(' ')),
             window.out.substr(window.out.find(' '), window.out.find('\n') - window.out.find(' ')))
