@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/file_kind.h"
 
@@ -21,10 +23,68 @@ namespace {
   std::exit(2);
 }
 
-bool HoldsData(const std::string& folder) {
-  for (const char* file : {"humppa.xm", "PASKA.PCX"})
-    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
-  return true;
+// The pictures each program opens: the start-up's (driver/assets.cpp), then the show's own or
+// the reel's. tests/data_folder_test.cpp holds the lists to the data set the build makes.
+const char* const kStartPictures[] = {
+    "FAIJA.PCX", "AIJAT.PCX",  "KUPLAT.PCX", "VALMUS.PCX", "OTSAKE.PCX",   "RIIHI.PCX",    "TULM.PCX",
+    "ELEET.PCX", "ELEETT.PCX", "SAUNA.PCX",  "RUMA.PCX",   "KONE.PCX",     "HOLE.PCX",     "SCENEOL1.PCX",
+    "SCENEOL2.PCX", "TEXT1.PCX", "TEXT2.PCX", "TEXT3.PCX", "TEXT4.PCX",    "TEXT5.PCX",    "SLICED.PCX"};
+const char* const kShowPictures[] = {"PASKA.PCX", "LEHMA1.PCX", "LEHMA2.PCX", "TEKMOR.PCX", "KAPY.PCX"};
+const char* const kReelPictures[] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX",
+                                     "PAJA.PCX",  "LAVA.PCX",  "KANGAS.PCX", "KAPY.PCX"};
+
+}  // namespace
+
+std::vector<std::string> DataPictures(bool reel) {
+  std::vector<std::string> names(std::begin(kStartPictures), std::end(kStartPictures));
+  if (reel)
+    names.insert(names.end(), std::begin(kReelPictures), std::end(kReelPictures));
+  else
+    names.insert(names.end(), std::begin(kShowPictures), std::end(kShowPictures));
+  return names;
+}
+
+namespace {
+
+std::vector<std::string> Needed(bool reel) { return DataPictures(reel); }
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && (!S_ISLNK(st.st_mode) || stat(path.c_str(), &st) == 0);
+}
+
+// What of the data `folder` lacks: the pictures the program opens (a module that is missing
+// leaves the show silent, with its own word).
+std::vector<std::string> Lacking(const std::string& folder, bool reel) {
+  std::vector<std::string> missing;
+  for (const std::string& name : Needed(reel))
+    if (!Exists(folder + "/" + name)) missing.push_back(name);
+  return missing;
+}
+
+// A folder meant as the data: it holds the module or one of the pictures.
+bool LooksLikeData(const std::string& folder, bool reel) {
+  return Exists(folder + "/humppa.xm") || Lacking(folder, reel).size() < Needed(reel).size();
+}
+
+bool HoldsData(const std::string& folder, bool reel) {
+  return Exists(folder + "/humppa.xm") && Lacking(folder, reel).empty();
+}
+
+// The data folder `where` lacks pictures: no data found, the line says which.
+void RefuseLacking(const char* program, const std::string& where, bool reel) {
+  const std::vector<std::string> missing = Lacking(".", reel);
+  if (missing.empty()) return;
+  std::string which;
+  if (missing.size() == Needed(reel).size()) {
+    which = "it holds none of the pictures";
+  } else {
+    which = "it lacks ";
+    for (std::size_t i = 0; i < missing.size() && i < 3; i++) which += (i ? ", " : "") + missing[i];
+    if (missing.size() > 3) which += " and " + std::to_string(missing.size() - 3) + " more";
+  }
+  Refuse(program, "no data found (humppa.xm and the pictures) in " + where + ": " + which +
+                      "; name the folder that holds them with --data DIR");
 }
 
 // The installed data folder, found from the folder of this program's own file (bin/ beside
@@ -74,28 +134,34 @@ void RefuseSpecialPictures(const char* program) {
 
 }  // namespace
 
-void EnterDataFolder(const std::string& given, const char* program) {
+void EnterDataFolder(const std::string& given, const char* program, bool reel) {
   if (!given.empty()) {
     if (chdir(given.c_str()) != 0) Refuse(program, "cannot use the data folder " + given + ": " + std::strerror(errno));
-  } else if (!HoldsData(".")) {
-    std::string looked = "the working directory " + WorkingDirectory();
-    const std::string installed = InstalledDataFolder();
-    if (!installed.empty()) {
-      if (HoldsData(installed) && chdir(installed.c_str()) == 0) {
-        RefuseSpecialPictures(program);
-        return;
-      }
-      looked += ", the installed data folder " + installed;
-    }
-#ifdef HUMPPA_BUILD_DATA
-    if (HoldsData(HUMPPA_BUILD_DATA) && chdir(HUMPPA_BUILD_DATA) == 0) {
+    RefuseSpecialPictures(program);
+    RefuseLacking(program, "the data folder " + given, reel);
+    return;
+  }
+  if (LooksLikeData(".", reel)) {
+    RefuseSpecialPictures(program);
+    RefuseLacking(program, "the working directory " + WorkingDirectory(), reel);
+    return;
+  }
+  std::string looked = "the working directory " + WorkingDirectory();
+  const std::string installed = InstalledDataFolder();
+  if (!installed.empty()) {
+    if (HoldsData(installed, reel) && chdir(installed.c_str()) == 0) {
       RefuseSpecialPictures(program);
       return;
     }
-    looked += " and the build's data folder " HUMPPA_BUILD_DATA;
-#endif
-    Refuse(program,
-           "no data found (humppa.xm and the pictures): looked in " + looked + "; name the folder with --data DIR");
+    looked += ", the installed data folder " + installed;
   }
-  RefuseSpecialPictures(program);
+#ifdef HUMPPA_BUILD_DATA
+  if (HoldsData(HUMPPA_BUILD_DATA, reel) && chdir(HUMPPA_BUILD_DATA) == 0) {
+    RefuseSpecialPictures(program);
+    return;
+  }
+  looked += " and the build's data folder " HUMPPA_BUILD_DATA;
+#endif
+  Refuse(program,
+         "no data found (humppa.xm and the pictures): looked in " + looked + "; name the folder with --data DIR");
 }

@@ -2,15 +2,18 @@
 // --terminal, in the terminal.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/data_folder.h"
-#include "show/show.h"
+#include "app/moment.h"
 #include "app/timeline.h"
+#include "show/show.h"
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/player.h"
 #include "platform/sdl/window.h"
 #include "platform/terminal/terminal.h"
@@ -31,9 +34,16 @@ struct Settings {
   bool fullscreen = false;
   bool reel = false;
   bool terminal = false;
+  int start = -1;  // -1: from the start, playing
+  bool paused = false;
   bool help = false;
   bool version = false;
 };
+
+[[noreturn]] void Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "humppa: %s\n", message.c_str());
+  std::exit(status);
+}
 
 // One option: its name, the name of its value (null for a flag), its line of help (a '\n'
 // starts a further line), and what it sets.
@@ -63,21 +73,31 @@ const Option kOptions[] = {
      "(256 colours where COLORTERM does not say truecolor), sound\n"
      "as in the window",
      [](Settings& s, const char*) { s.terminal = true; }},
+    {"--start", "TIME",
+     "start at that moment, as the page's ?t= does: a tick (1500),\n"
+     "seconds (62.5s) or m:ss (1:02.5); seconds go to the nearest\n"
+     "tick (24 a second), a half tick up",
+     [](Settings& s, const char* v) {
+       const auto tick = ParseMoment(v);
+       if (!tick) Fail(std::string("bad --start ") + v + ", expected " + kMomentForms, 2);
+       s.start = *tick;
+     }},
+    {"--paused", nullptr, "start paused there (or at the very start)",
+     [](Settings& s, const char*) { s.paused = true; }},
     {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
     {"--version", nullptr, "the program's version and the libraries it plays with",
      [](Settings& s, const char*) { s.version = true; }},
 };
 
 const char kKeys[] =
-    "Keys:\n"
+    "Keys in the window:\n"
     "  Esc                 during a picture scene: ends the show\n"
     "  any other key       ends the running scene; at the end the show waits for\n"
     "                      two keys\n"
     "  F12 or Ctrl+F5      a screenshot of the window, humppa-NNNN.png beside the\n"
     "                      program\n"
     "  Alt+Enter or F11    full screen on and off\n"
-    "  Ctrl-C              quits at once, as does the window's close button\n"
-    "Controls (keys the show never gets; Ctrl with other letters is the show's):\n"
+    "  the close button    quits at once\n"
     "  Pause or Ctrl+P     pause, and play on\n"
     "  Ctrl+Left, Ctrl+B   five seconds back\n"
     "  Ctrl+Right, Ctrl+F  five seconds on\n"
@@ -87,13 +107,31 @@ const char kKeys[] =
     "                      the next scene's start\n"
     "  Ctrl+Home, Ctrl+A   the start\n"
     "  Ctrl+N or Ctrl+.    paused: one tick (1/24 s) on\n"
+    "The player's keys (Pause and these Ctrl keys) never reach the show; Ctrl with\n"
+    "other letters is the show's. The window shows a progress bar while paused or\n"
+    "seeking; the show's last screen stays in it until a key or for five seconds.\n"
+    "Keys in the terminal (--terminal):\n"
+    "  Esc                 during a picture scene: ends the show, once nothing\n"
+    "                      follows it for a tenth of a second\n"
+    "  any other key       ends the running scene; at the end the show waits for\n"
+    "                      two keys\n"
+    "  Ctrl-C              quits at once\n"
+    "  Ctrl-L              draws the whole screen again\n"
+    "  Ctrl-Z              stops the program as a shell job (fg goes on)\n"
+    "  Ctrl+P              pause, and play on\n"
+    "  Ctrl+B, Ctrl+Left   five seconds back\n"
+    "  Ctrl+F, Ctrl+Right  five seconds on\n"
+    "  Ctrl+U, Ctrl+PageUp this scene's start (near a start, the one before)\n"
+    "  Ctrl+D, Ctrl+PageDown\n"
+    "                      the next scene's start\n"
+    "  Ctrl+A, Ctrl+Home   the start\n"
+    "  Ctrl+N              paused: one tick (1/24 s) on\n"
     "A terminal always sends the Ctrl+letters, Ctrl with the arrows, Home and the\n"
-    "page keys where it sends xterm's sequences for them. The window shows a\n"
-    "progress bar while paused or seeking, the terminal a line in its last row.\n"
-    "The show's last screen stays in the window until a key or for five seconds.\n";
+    "page keys where it sends xterm's sequences for them. The terminal shows the\n"
+    "player's line in its last row while paused or seeking.\n";
 
 void PrintHelp() {
-  std::printf("usage: humppa [options]\nPlays the show in a window with sound.\n");
+  std::printf("usage: humppa [options]\nPlays the show in a window with sound; with no display, in this terminal.\n");
   for (const Option& option : kOptions) {
     std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
     const char* line = option.help;
@@ -107,15 +145,13 @@ void PrintHelp() {
     }
   }
   std::fputs(kKeys, stdout);
+  std::printf("The show is %s long (%s on the timeline, to where its music ends), then it\n"
+              "waits for two keys; the reel is %s.\n",
+              SecondsOfTick(kShowLength).c_str(), TimeOfTick(kShowLength).c_str(), SecondsOfTick(kReelLength).c_str());
 }
 
 void PrintVersion() {
   std::printf("humppa %s\nlibxmp %s, SDL %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion(), SdlVersion().c_str());
-}
-
-[[noreturn]] void Fail(const std::string& message, int status) {
-  std::fprintf(stderr, "humppa: %s\n", message.c_str());
-  std::exit(status);
 }
 
 // Options as "--name value" or "--name=value".
@@ -146,6 +182,16 @@ Settings Parse(int argc, char** argv) {
   return settings;
 }
 
+// Where a window can open: an X or Wayland display, or a video driver named for SDL. Without
+// one SDL may still open a window nobody sees, and the show would wait for its keys for ever.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+bool HasTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
 // Output files are named relative to where the program was started, not to the data folder.
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
@@ -156,7 +202,7 @@ std::string Absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Settings settings = Parse(argc, argv);
+  Settings settings = Parse(argc, argv);
   if (settings.help) {
     PrintHelp();
     return 0;
@@ -172,12 +218,27 @@ int main(int argc, char** argv) {
   window.tracePath = Absolute(settings.trace);
   // The terminal program reads keys from standard input and draws on standard output; with
   // either elsewhere it would play unseen, or never end.
-  if (settings.terminal && !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
+  if (settings.terminal && !HasTerminal())
     Fail(std::string("--terminal needs a terminal on standard input and output; ") +
              (isatty(STDIN_FILENO) ? "standard output" : "standard input") + " is not one",
          2);
-  EnterDataFolder(settings.data, "humppa");
+  const int length = settings.reel ? kReelLength : kShowLength;
+  if (settings.start > length)
+    Fail("--start " + SecondsOfTick(settings.start) + " (tick " + std::to_string(settings.start) + ") is past the " +
+             (settings.reel ? "reel" : "show") + "'s end at " + SecondsOfTick(length) + " (tick " +
+             std::to_string(length) + ")",
+         2);
+  EnterDataFolder(settings.data, "humppa", settings.reel);
+  if (!settings.terminal && !HasDisplay()) {
+    const std::string none = "no display for the window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (!HasTerminal()) Fail(none + " and no terminal to play in; humppa-run plays the show headless", 2);
+    if (!settings.trace.empty()) Fail(none + "; --trace is written by the window only", 2);
+    std::fprintf(stderr, "humppa: %s: playing in this terminal\n", none.c_str());
+    settings.terminal = true;
+  }
   UseTimeline(settings.reel);
+  // The backends start their clocks paused when the player is.
+  Player().SetPaused(settings.paused);
   LiveBackend* live;
   if (settings.terminal) {
     // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
@@ -186,5 +247,7 @@ int main(int argc, char** argv) {
   } else {
     live = &StartWindowBackend(window);
   }
+  // The show's first step takes the seek (a seek to 0 shows the player's bar there, paused).
+  if (settings.start >= 0 || settings.paused) Player().Seek(std::max(settings.start, 0));
   ExitProgram(settings.reel ? PlayShow(*live, reel::kCalls) : PlayShow(*live, show::kCalls));
 }

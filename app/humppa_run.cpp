@@ -12,11 +12,18 @@
 #include <string>
 
 #include "app/data_folder.h"
+#include "app/moment.h"
+#include "app/timeline.h"
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/player.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
+
+#ifndef HUMPPA_VERSION
+#define HUMPPA_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -31,7 +38,8 @@ const char kUsage[] =
     "  --frame-cost MS     simulated milliseconds each frame copy costs (a slow machine);\n"
     "                      fractions allowed: 62.5 is a tick and a half\n"
     "  --trace FILE        one line per event: wait, present, text, mode, key, scene, end, exit\n"
-    "  --png TICK:FILE     the screen at that tick as a PNG picture (may be repeated)\n"
+    "  --png TIME:FILE     the screen as that moment comes, as a PNG picture (may be\n"
+    "                      repeated)\n"
     "  --wav FILE          the sound of the whole run, 48000 Hz 16-bit stereo\n"
     "  --video FILE        a video of the whole run with its sound, the container chosen by\n"
     "                      the name (.mp4, .mkv, ...): at every display refresh (70 a second)\n"
@@ -43,34 +51,46 @@ const char kUsage[] =
     "                      4:3 shape the screen had (a 320 x 200 pixel is 1.2 times as tall\n"
     "                      as wide); N from 1 to %d, default 2 (640 x 480, as the window);\n"
     "                      at 1 the text screens lose every other pixel column\n"
-    "  --start TICK        the outputs begin at the moment tick TICK comes, as an unbroken run\n"
-    "                      shows it: trace lines from that tick, the sound and the video from\n"
-    "                      that moment (--keys still count ticks from the show's start)\n"
-    "  --stop TICK         the outputs and the run end at the moment tick TICK comes (the\n"
-    "                      trace's last line: exit stopped TICK); a tick the run does not\n"
-    "                      reach is refused\n"
+    "  --start TIME        the outputs begin at that moment, as an unbroken run shows it:\n"
+    "                      trace lines from its tick, the sound and the video from that\n"
+    "                      moment (--keys still count ticks from the show's start)\n"
+    "  --stop TIME         the outputs and the run end at that moment (the trace's last line:\n"
+    "                      exit stopped TICK); a moment the run does not reach is refused\n"
     "  --help              this text\n"
+    "  --version           the program's version and the module player's\n"
+    "A TIME is a tick (1500, 24 a second), seconds (62.5s) or m:ss (1:02.5); seconds go to\n"
+    "the nearest tick, a half tick up (tick = floor(seconds * 24 + 1/2)). The show is %s\n"
+    "long (tick %d, where its music ends), then it waits for two keys; the reel is %s.\n"
     "Key reads with no scripted key left get a space one simulated second later.\n"
     "With --video or --wav, a progress line on standard error when it is a terminal, and at\n"
-    "the end how long the show was and how much faster than real time it was recorded.\n"
+    "the end how much of the show was recorded and how much faster than real time it ran.\n"
     "Ctrl-C ends a recording at the next refresh, its files complete up to there.\n"
-    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data, or an\n"
-    "output that cannot be made (two outputs naming one file among them); 3 a show that does\n"
-    "not end; 4 an output that failed during the run, or a --png tick never reached;\n"
+    "Exit status: the show's (0, or 1 for its own stops); 2 bad options, no data (or a data\n"
+    "folder that lacks a picture), or an output that cannot be made (two outputs naming one\n"
+    "file among them); 3 a show that does not end; 4 an output that failed during the run,\n"
+    "or a --png moment never reached;\n"
     "130 a recording ended by Ctrl-C (or SIGTERM).\n";
 
 volatile std::sig_atomic_t interrupted = 0;
 void Interrupt(int) { interrupted = 1; }
 
-// An uninterrupted show, from the start to the end of its last key read (for the percent).
-constexpr double kShowSeconds = 106.6;
+constexpr double kTickSeconds = 1.0 / kMomentTicksPerSecond;
+
+// Seconds as a summary says them: hundredths for a short span, so that a tick shows.
+std::string Span(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, seconds < 10 ? "%.2f s" : "%.1f s", seconds);
+  return text;
+}
 
 // The capture's progress on a terminal and its closing figures.
 class Progress {
 public:
-  // `from` and `to`: the simulated seconds the outputs cover (a clip's).
-  Progress(bool terminal, double from, double to)
-      : terminal_(terminal), from_(from), to_(to), start_(Clock::now()), shown_(start_) {}
+  // `from` and `to`: the simulated seconds the outputs cover (a clip's, or to the run's
+  // expected end); `length`: the player's length of what plays, in ticks; `what`: its name.
+  Progress(bool terminal, double from, double to, int length, const char* what)
+      : terminal_(terminal), from_(from), to_(to), length_(length), what_(what), start_(Clock::now()),
+        shown_(start_) {}
 
   void Refresh(VirtualBackend& b) {
     if (!terminal_ || b.Refreshes() % 7) return;
@@ -94,13 +114,40 @@ public:
   // The show wrote to standard output, on the same terminal perhaps.
   void Printed() { printed_ = showing_; }
 
-  void End(const VirtualBackend& b) {
-    const double real = Seconds(Clock::now()),
-                 shown = static_cast<double>(b.Recorded()) / VirtualBackend::kUnitsPerSecond;
+  void End(VirtualBackend& b) {
     std::fflush(stdout);
     if (terminal_ && showing_) std::fputs(printed_ ? "\n" : "\r\033[K", stderr);
-    std::fprintf(stderr, "recorded %.1f s of the show in %.1f s: %.1f times faster than real time\n", shown, real,
-                 shown / std::max(real, 1e-6));
+    std::fprintf(stderr, "%s\n",
+                 Summary(static_cast<double>(b.Recorded()) / VirtualBackend::kUnitsPerSecond, from_, Simulated(b),
+                         b.Ticks(), Seconds(Clock::now()), length_, what_)
+                     .c_str());
+  }
+
+  // The closing line: how much was recorded, from `from` to the run's end at `at` (simulated
+  // seconds, tick `endTick`), against the length the player gives what plays (`length` ticks),
+  // and how fast the whole run went, a clip's lead-in included, in `real` seconds.
+  static std::string Summary(double recorded, double from, double at, int endTick, double real, int length,
+                             const char* what) {
+    const double whole = length * kTickSeconds;
+    char ticks[64];
+    std::snprintf(ticks, sizeof ticks, "(tick %d to %d)", static_cast<int>(from / kTickSeconds + 0.5), endTick);
+    std::string line = "recorded " + Span(recorded);
+    if (from == 0 && endTick > length)
+      line += " " + std::string(ticks) + ": the " + what + "'s " + Span(whole) + " and " + Span(at - whole) +
+              " of its last screen waiting for keys; in ";
+    else
+      line += std::string(" of the ") + what + "'s " + Span(whole) + " " + ticks + " in ";
+    line += Span(real) + ": ";
+    if (from > 0) line += "the run, " + Span(at) + " from the start, ";
+    const double speed = at / std::max(real, 1e-6);
+    char pace[64];
+    if (speed >= 10)
+      std::snprintf(pace, sizeof pace, "%.0f times faster than real time", speed);
+    else if (speed >= 1)
+      std::snprintf(pace, sizeof pace, "%.1f times faster than real time", speed);
+    else
+      std::snprintf(pace, sizeof pace, "%.2f times as fast as real time", speed);
+    return line + pace;
   }
 
 private:
@@ -112,6 +159,8 @@ private:
 
   bool terminal_;
   double from_, to_;
+  int length_;
+  const char* what_;
   bool showing_ = false;  // a progress line is on the terminal
   bool printed_ = false;  // and the show printed after it
   Clock::time_point start_, shown_;
@@ -122,7 +171,7 @@ private:
   std::exit(2);
 }
 
-// "TICK:VALUE" -> tick and value; false when malformed.
+// "TICK:VALUE" -> tick and value, for the scripted keys; false when malformed.
 bool SplitTick(const std::string& item, int& tick, std::string& value) {
   const auto colon = item.find(':');
   if (colon == std::string::npos || colon == 0) return false;
@@ -132,14 +181,6 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
   tick = static_cast<int>(t);
   value = item.substr(colon + 1);
   return !value.empty();
-}
-
-// A tick given alone ("--start 1061"); -1 when it is not one.
-int TickOf(const std::string& text) {
-  char* end = nullptr;
-  const long t = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || t < 0 || t > 100000000 || !std::isdigit(static_cast<unsigned char>(text[0]))) return -1;
-  return static_cast<int>(t);
 }
 
 }  // namespace
@@ -163,7 +204,11 @@ int main(int argc, char** argv) {
       for (int c = 0; c < kVideoCodecCount; c++)
         codecs += "                      " + (std::string(kVideoCodecs[c].name) + (c == 0 ? "*" : "") + "        ").substr(0, 9) +
                   kVideoCodecs[c].what + "\n";
-      std::printf(kUsage, codecs.c_str(), kMaxVideoScale);
+      std::printf(kUsage, codecs.c_str(), kMaxVideoScale, SecondsOfTick(kShowLength).c_str(), kShowLength,
+                  SecondsOfTick(kReelLength).c_str());
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("humppa-run %s\nlibxmp %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion());
       return 0;
     } else if (arg == "--reel") {
       reel = true;
@@ -194,7 +239,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--png") {
       int tick;
       std::string file;
-      if (!SplitTick(value(), tick, file)) Fail("bad --png entry, expected TICK:FILE");
+      const std::string entry = value();
+      if (!SplitMoment(entry, tick, file))
+        Fail("bad --png entry " + entry + ", expected TIME:FILE with TIME " + kMomentForms);
       // The screen is taken as a tick comes; the first is tick 1.
       if (tick == 0) Fail("bad --png tick 0, the first tick is 1");
       options.pngs.emplace(tick, file);
@@ -207,9 +254,9 @@ int main(int argc, char** argv) {
       if (!IsVideoCodec(options.videoCodec)) Fail("unknown codec " + options.videoCodec);
     } else if (arg == "--start" || arg == "--stop") {
       const std::string v = value();
-      const int tick = TickOf(v);
-      if (tick < 0) Fail("bad " + arg + " " + v + ", expected a tick (0, 1, ...)");
-      (arg == "--start" ? options.clipStart : options.clipStop) = tick;
+      const auto tick = ParseMoment(v);
+      if (!tick) Fail("bad " + arg + " " + v + ", expected " + kMomentForms);
+      (arg == "--start" ? options.clipStart : options.clipStop) = *tick;
     } else if (arg == "--scale") {
       const std::string v = value();
       char* end = nullptr;
@@ -245,9 +292,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, Interrupt);
     std::signal(SIGTERM, Interrupt);
     options.stop = &interrupted;
-    constexpr double kTick = 1.0 / 24;
-    static Progress progress(isatty(2), options.clipStart * kTick,
-                             options.clipStop >= 0 ? options.clipStop * kTick : kShowSeconds);
+    // Without a stop the run is expected to end as one without keys does: the show two key
+    // reads (a second each) after its length, the reel at its length.
+    const int length = reel ? kReelLength : kShowLength;
+    const double end = reel ? kReelLength * kTickSeconds : kShowLength * kTickSeconds + 2;
+    static Progress progress(isatty(2), options.clipStart * kTickSeconds,
+                             options.clipStop >= 0 ? options.clipStop * kTickSeconds : end, length,
+                             reel ? "reel" : "show");
     options.report = [&backend](VirtualBackend::Options::Report what) {
       switch (what) {
         case VirtualBackend::Options::Report::kRefresh: progress.Refresh(backend); break;
@@ -257,7 +308,7 @@ int main(int argc, char** argv) {
     };
   }
   // The data before the outputs: a run refused for its data leaves no file behind.
-  EnterDataFolder(data, "humppa-run");
+  EnterDataFolder(data, "humppa-run", reel);
   // A clip whose edges the run does not reach is refused at the run's end, its outputs
   // dropped unseen (they are written under names of their own until then).
   if (!backend.Configure(options)) return 2;

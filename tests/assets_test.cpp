@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "app/data_folder.h"
 #include "driver/assets.h"
 #include "driver/screen.h"
 #include "pcx_fixture.h"
 #include "platform/machine.h"
 #include "platform/random.h"
+#include "show/show.h"
 
 using fixture::Bytes;
 
@@ -285,12 +287,15 @@ std::string Crc(const std::uint8_t* frame) {
 
 }  // namespace
 
+// The show itself, in an empty folder, stops at its start picture with its own message; the
+// programs refuse such a folder before the show, with the no-data line.
 TEST(AssetsShow, EmptyFolderEndsAtTheStartPicture) {
   fixture::Folder dir;
+  EXPECT_STOP(show::main(), 1, "Virhe tiedoston avauksessa: Tiedostoa PASKA\\.PCX ei löydy!\n");
   int status = 0;
   std::string out = RunShow(dir.Path(), dir / "trace.txt", status);
-  EXPECT_NE(out.find("Virhe tiedoston avauksessa: Tiedostoa PASKA.PCX ei löydy!\n"), std::string::npos) << out;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(out.find("no data found (humppa.xm and the pictures) in the data folder"), std::string::npos) << out;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
 }
 
 // The start picture is shown over a cleared frame, held for 50 frame waits, then the bottom
@@ -299,8 +304,11 @@ TEST(AssetsShow, StartPictureThenBottomStrip) {
   fixture::Folder dir;
   WriteDataSet();
   int status = 0;
-  // The fixture holds the shared pictures only, so the show stops in the scenes that load
-  // their own; what matters here is the trace up to the first scene.
+  // The fixture holds the shared pictures only; the scenes' own come from the data set, so
+  // that the runner takes the folder. What matters here is the trace up to the first scene.
+  for (const std::string& name : DataPictures(false))
+    if (access(name.c_str(), F_OK) != 0)
+      ASSERT_EQ(symlink((std::string(HUMPPA_DATA_DIR) + "/" + name).c_str(), name.c_str()), 0) << name;
   RunShow(dir.Path(), dir / "trace.txt", status);
   ASSERT_TRUE(WIFEXITED(status)) << status;
 

@@ -1,5 +1,5 @@
 // The viewer's controls on the player: the targets of seeks by time, by scene and by step,
-// pause, and the terminal's progress line.
+// pause, the terminal's progress line and the window's progress bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "app/timeline.h"
 #include "platform/controls.h"
 #include "platform/playback.h"
+#include "platform/sdl/progress_bar.h"
 #include "platform/terminal/progress_line.h"
 
 namespace {
@@ -91,6 +92,52 @@ TEST(Controls, TheProgressLineFillsItsRowExactly) {
   const std::string early = ProgressLine(80, 100, kShowLength, true, kShowMarks);
   const std::string late = ProgressLine(80, 2000, kShowLength, true, kShowMarks);
   EXPECT_LT(early.find("\u25CF"), late.find("\u25CF"));
+}
+
+// Whatever the scene's name, the timeline starts in the same place: in the terminal's line
+// (its first cell after the words) and in the window's bar (its first pixel of the track),
+// for the show's and the reel's scenes.
+TEST(Controls, TheTimelineKeepsItsPlace) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_XRGB8888);
+  ASSERT_NE(surface, nullptr);
+  const SDL_Rect view{0, 0, 640, 480};
+  for (const bool reel : {false, true}) {
+    const auto& marks = reel ? kReelMarks : kShowMarks;
+    const int length = reel ? kReelLength : kShowLength;
+    UseTimeline(reel);
+    int cell = -1, pixel = -1;
+    for (const auto& mark : marks) {
+      SCOPED_TRACE(mark.name);
+      // Within the scene, past its start: the knob of now is clear of the track's start.
+      const int tick = mark.tick + 10;
+      const std::string line = ProgressLine(100, tick, length, true, marks);
+      std::size_t ascii = 0;
+      while (ascii < line.size() && static_cast<unsigned char>(line[ascii]) < 0x80) ascii++;
+      const int at = Cells(line.substr(0, ascii));
+      if (cell < 0) cell = at;
+      EXPECT_EQ(at, cell) << line;
+
+      ProgressState state;
+      state.tick = tick;
+      state.length = length;
+      state.paused = true;
+      state.marks = marks;
+      const SDL_Rect strip = DrawProgressBar(surface, view, state);
+      // The timeline's first pixel along the strip's middle row: the track, a mark or the knob.
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                (strip.y + strip.h / 2) * surface->pitch);
+      int left = -1;
+      for (int x = 0; x < 640 && left < 0; x++)
+        if ((row[x] & 0xFFFFFF) == 0x606060 || (row[x] & 0xFFFFFF) == 0xE0A040 || (row[x] & 0xFFFFFF) == 0xB0B0B0 ||
+            (row[x] & 0xFFFFFF) == 0xFFFFFF)
+          left = x;
+      ASSERT_GE(left, 0);
+      if (pixel < 0) pixel = left;
+      EXPECT_EQ(left, pixel);
+    }
+  }
+  SDL_FreeSurface(surface);
+  UseTimeline(false);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 # Every data file damaged five ways (missing, empty, cut at half, a header that lies about the
 # size, random bytes of the same size; seeded, the same every time), each case a whole run of
 # the headless runner in a folder of its own. Each must either play on (status 0, nothing on
-# standard error; a module that cannot be played: the one line that says so) or stop with the
-# show's own message and status 1: the missing-file message or a size-check line naming the
-# damaged file, or "Musti kusee!". A crash, a hang, a sanitizer report or any other end fails.
+# standard error; a module that cannot be played: the one line that says so), or, for a
+# missing picture the run opens, be refused before the show with the "no data found" line
+# naming it (status 2), or stop with the show's own message and status 1: the missing-file
+# message, a size-check line naming the damaged file, or "Musti kusee!". A crash, a hang, a
+# sanitizer report or any other end fails.
 # The cases run in parallel.
 # Usage: damaged_data.sh BUILD_DIR [RUNNER [OPTION]]   (RUNNER: default BUILD_DIR/humppa-run;
 # OPTION, e.g. --reel, is passed to every run)
@@ -78,7 +80,10 @@ run_case() {  # CASE: runs it, writes CASE.result: "ok HOW" or "FAIL WHY"
     out="ok played on"
   elif [ $status = 0 ] && [ "$(wc -l <"$dir/err")" = 1 ] && grep -qE "^the music $name cannot be loaded \(.+\): the show plays without it$" "$dir/err"; then
     out="ok played on without music: $(sed 's/.*(\(.*\)).*/\1/' "$dir/err")"
-  elif [ $status = 1 ] && [ ! -s "$dir/err" ] && grep -qF "Tiedostoa $name ei l" "$dir/out"; then
+  elif [ "${case##*.}" = missing ] && [ $status = 2 ] && [ "$(wc -l <"$dir/err")" = 1 ] &&
+    grep -qE "^humppa-run: no data found \(humppa.xm and the pictures\) in the data folder \.: it lacks $name; " "$dir/err"; then
+    out="ok refused before the show"
+  elif [ "${case##*.}" != missing ] && [ $status = 1 ] && [ ! -s "$dir/err" ] && grep -qF "Tiedostoa $name ei l" "$dir/out"; then
     out="ok missing-file message"
   elif [ $status = 1 ] && [ ! -s "$dir/err" ] && grep -qF "Musti kusee!" "$dir/out"; then
     out="ok Musti kusee!"

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "app/data_folder.h"
+#include "tools/datagen/catalogue.h"
 
 namespace {
 
@@ -22,9 +24,9 @@ std::string DataCopy(const std::string& name, const std::string& change) {
 }
 
 // Runs the search from `from` with --data `given`, then says where it went.
-void EnterFrom(const std::string& from, const std::string& given) {
+void EnterFrom(const std::string& from, const std::string& given, bool reel = false) {
   if (chdir(from.c_str()) != 0) std::exit(9);
-  EnterDataFolder(given, "humppa-run");
+  EnterDataFolder(given, "humppa-run", reel);
   char cwd[4096];
   std::fprintf(stderr, "entered %s\n", getcwd(cwd, sizeof cwd) ? cwd : "?");
   std::exit(0);
@@ -36,6 +38,7 @@ TEST(DataFolder, RefusesWithOneLineBeforeTheShow) {
     std::string from, given;
     int status;
     std::string line;  // a regular expression for standard error
+    bool reel = false;
   };
   const std::string empty = DataCopy("empty", "rm -f *");
   const std::string good = DataCopy("good", "true");
@@ -53,11 +56,38 @@ TEST(DataFolder, RefusesWithOneLineBeforeTheShow) {
        "^humppa-run: cannot read the picture .*/folder/text1.pcx: it is a folder, not a regular file\n$"},
       {"a FIFO for the module plays on", DataCopy("module", "rm humppa.xm && mkfifo humppa.xm"), ".", 0,
        "^entered .*/module\n$"},
+      {"an empty folder named", good, empty, 2,
+       "^humppa-run: no data found \\(humppa.xm and the pictures\\) in the data folder .*/empty: it holds none of "
+       "the pictures; name the folder that holds them with --data DIR\n$"},
+      {"an empty folder named, for the reel", good, empty, 2, "^humppa-run: no data found .* none of the pictures;",
+       true},
+      {"a folder lacking pictures", empty, DataCopy("lacking", "rm RIIHI.PCX KONE.PCX TEKMOR.PCX PASKA.PCX"), 2,
+       "^humppa-run: no data found \\(humppa.xm and the pictures\\) in the data folder .*/lacking: it lacks "
+       "RIIHI.PCX, KONE.PCX, PASKA.PCX and 1 more; name the folder that holds them with --data DIR\n$"},
+      {"the working directory lacking one", DataCopy("lacking1", "rm SLICED.PCX"), "", 2,
+       "^humppa-run: no data found \\(humppa.xm and the pictures\\) in the working directory .*/lacking1: it "
+       "lacks SLICED.PCX;"},
+      {"the reel wants none of the show's own", DataCopy("noshow", "rm PASKA.PCX LEHMA1.PCX LEHMA2.PCX TEKMOR.PCX"),
+       "", 0, "^entered .*/noshow\n$", true},
+      {"nor the show the reel's", DataCopy("noreel", "rm REEL1.PCX PAJA.PCX LAVA.PCX KANGAS.PCX"), "", 0,
+       "^entered .*/noreel\n$"},
+      {"the reel lacking its own", DataCopy("reelless", "rm REEL3.PCX"), "", 2, "it lacks REEL3.PCX;", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(EnterFrom(c.from, c.given), ::testing::ExitedWithCode(c.status), c.line);
+    EXPECT_EXIT(EnterFrom(c.from, c.given, c.reel), ::testing::ExitedWithCode(c.status), c.line);
   }
+}
+
+// The pictures the programs require are the data set the build makes, every one of them
+// wanted by the show or the reel.
+TEST(DataFolder, RequiresTheDataSetsPictures) {
+  std::set<std::string> wanted;
+  for (const bool reel : {false, true})
+    for (const std::string& name : DataPictures(reel)) wanted.insert(name);
+  std::set<std::string> made;
+  for (const PictureSpec& spec : Catalogue()) made.insert(spec.file);
+  EXPECT_EQ(wanted, made);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "reel/reel.h"
 #include "sequence_run.h"
 
 namespace {
@@ -142,8 +143,23 @@ TEST(Reel, AMissingCardIsReportedAsTheShowReportsAMissingPicture) {
   char buf[4096];
   for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
   const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
-  EXPECT_NE(text.find("REEL3.PCX"), std::string::npos) << text;
+  // Refused before the reel, with the line the show's missing pictures get.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << text;
+  EXPECT_NE(text.find("humppa-run: no data found (humppa.xm and the pictures) in the data folder " + dir +
+                      ": it lacks REEL3.PCX;"),
+            std::string::npos)
+      << text;
+  // The reel itself, where the card is missing, stops with the show's message for it.
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        reel::main();
+      },
+      ::testing::ExitedWithCode(1), "Tiedostoa REEL3\\.PCX ei löydy!");
+  ASSERT_EQ(chdir(cwd), 0);
   std::system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/moment.h"
+#include "app/timeline.h"
 #include "run_command.h"
 
 namespace {
@@ -451,6 +454,94 @@ TEST(Runner, ClipIsThePartOfAnUnbrokenRunBetweenItsTicks) {
     EXPECT_FALSE(clip.pngs.at(c.png).empty());
     EXPECT_TRUE(clip.pngs.at(c.png) == whole.pngs.at(c.png)) << "the capture at tick " << c.png;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A moment in seconds or m:ss is the tick it rounds to: the same clip, trace, sound and
+// capture as the tick given as it stands.
+TEST(Runner, MomentsInSecondsAreTheirTicks) {
+  const std::string dir = ::testing::TempDir() + "moments/";
+  ASSERT_EQ(RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").status, 0);
+  const struct {
+    const char* name;
+    const char* start;
+    const char* stop;
+    const char* png;
+  } forms[] = {{"ticks", "1061", "1100", "1080"}, {"seconds", "44.208s", "45.833s", "45s"},
+               {"m:ss", "0:44.2083", "0:45.8333", "0:45"}};
+  std::string outputs[3];
+  for (int i = 0; i < 3; i++) {
+    const std::string base = dir + forms[i].name;
+    const CommandResult run = RunCommand(kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --start " +
+                                         forms[i].start + " --stop " + forms[i].stop + " --png " + forms[i].png +
+                                         ":'" + base + ".png' --trace '" + base + ".txt' --wav '" + base +
+                                         ".wav' >/dev/null");
+    ASSERT_EQ(run.status, 0) << forms[i].name << ": " << run.out;
+    outputs[i] = ReadFile(base + ".txt") + ReadFile(base + ".wav") + ReadFile(base + ".png");
+    ASSERT_GT(outputs[i].size(), 1000u) << forms[i].name;
+    EXPECT_EQ(TraceLines(base + ".txt").back(), "exit stopped 1100") << forms[i].name;
+  }
+  EXPECT_TRUE(outputs[1] == outputs[0]) << "seconds";
+  EXPECT_TRUE(outputs[2] == outputs[0]) << "m:ss";
+}
+
+// The closing figures give the show's length as the player counts it and read right for a
+// whole run, a run ended early and a clip of a tick or two (whose run from the start is what
+// takes the time).
+TEST(Runner, SummaryGivesThePlayersLength) {
+  const std::string wav = ::testing::TempDir() + "summary.wav";
+  const std::string data = " --data " + std::string(HUMPPA_DATA_DIR);
+  const std::string length = SecondsOfTick(kShowLength);
+  const struct {
+    const char* name;
+    std::string options;
+    std::string said;  // a regular expression for the line
+  } cases[] = {
+      {"the whole show", "",
+       "^recorded 106\\.6 s \\(tick 0 to 2559\\): the show's " + length +
+           " and 2\\.00 s of its last screen waiting for keys; in [0-9.]+ s: [0-9.]+ times faster than real time\n$"},
+      {"ended by Esc", "--keys 80:esc",
+       "^recorded 3\\.33 s of the show's " + length + " \\(tick 0 to 80\\) in [0-9.]+ s: [0-9.]+ times "},
+      {"a clip of two ticks", "--start 1:23.3 --stop 2001",
+       "^recorded 0\\.08 s of the show's " + length +
+           " \\(tick 1999 to 2001\\) in [0-9.]+ s: the run, 83\\.4 s from the start, [0-9.]+ times "},
+      {"the reel", "--reel",
+       "^recorded 46\\.7 s of the reel's " + SecondsOfTick(kReelLength) + " \\(tick 0 to 1121\\) in "},
+  };
+  for (const auto& c : cases) {
+    const CommandResult run = RunCommand("(" + kRunner + data + " " + c.options + " --wav '" + wav + "' >/dev/null)");
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(c.said))) << c.name << ": " << run.out;
+    EXPECT_EQ(run.out.find(" 0.0 times"), std::string::npos) << c.name << ": " << run.out;
+  }
+}
+
+// The length is the same in the runner's help, the window program's help and the README.
+TEST(Runner, OneLengthEverywhere) {
+  const std::string length = SecondsOfTick(kShowLength);
+  EXPECT_EQ(length, "104.6 s");
+  const CommandResult help = RunCommand(kRunner + " --help");
+  EXPECT_NE(help.out.find("The show is " + length), std::string::npos) << help.out;
+  const CommandResult window = RunCommand(std::string(HUMPPA_PROGRAM) + " --help");
+  EXPECT_NE(window.out.find("The show is " + length), std::string::npos) << window.out;
+  const std::string readme = ReadFile(std::string(HUMPPA_SOURCE_DIR) + "/README.md");
+  EXPECT_NE(readme.find("demo of " + length), std::string::npos);
+  for (const char* other : {"105 s", "105 seconds", "106.6 s", "1:46"})
+    EXPECT_EQ(readme.find(other), std::string::npos) << "the README says " << other;
+}
+
+TEST(Runner, SaysItsVersion) {
+  const CommandResult run = RunCommand(kRunner + " --version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("humppa-run [0-9]+\\.[0-9]+\\.[0-9]+\nlibxmp [0-9.]+\n")))
+      << run.out;
+  const CommandResult window = RunCommand(std::string(HUMPPA_PROGRAM) + " --version");
+  EXPECT_EQ(run.out.substr(run.out.find(' '), run.out.find('\n') - run.out.find(' ')),
+            window.out.substr(window.out.find(' '), window.out.find('\n') - window.out.find(' ')))
+      << "the two programs' versions: " << run.out << window.out;
 }
 
 }  // namespace

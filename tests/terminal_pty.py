@@ -38,8 +38,13 @@ def fail(case, message):
 class Show:
     """humppa --terminal on a pty of the given size, standard error on a pipe of its own."""
 
-    def __init__(self, cols, rows, test, colourterm="truecolor", emulate=True):
+    def __init__(self, cols, rows, test, colourterm="truecolor", emulate=True, args=("--terminal",), display=None):
         env = dict(os.environ, HUMPPA_TERMINAL_VIRTUAL=test)
+        if display is not None:
+            for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+                env.pop(name, None)
+            if display:
+                env["DISPLAY"] = display
         env.pop("COLORTERM", None)
         if colourterm:
             env["COLORTERM"] = colourterm
@@ -53,7 +58,7 @@ class Show:
             os.dup2(err_w, 2)
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
             os.chdir(DATA)
-            os.execve(HUMPPA, [HUMPPA, "--terminal"], env)
+            os.execve(HUMPPA, [HUMPPA] + list(args), env)
         signal.signal(signal.SIGINT, handler)
         os.close(err_w)
         self.err_fd = err_r
@@ -283,6 +288,57 @@ def check_controls(before):
     check_given_back(case, show, show.finish(), before, 0)
 
 
+def check_start_paused(before):
+    """--start and --paused: the show starts at the moment asked for (in any of its forms),
+    paused there with the progress line, the picture an unbroken run's; played on, it goes on
+    from there."""
+    case = "start paused"
+    for moment in ("300", "12.5s", "0:12.5"):
+        show = Show(100, 30, "hold=330", args=["--terminal", "--start", moment, "--paused"])
+        show.wait_for("resumed at tick 300")
+        line = progress_line(show)
+        if "0:12 / 1:44  Journey" not in line or "||" not in line:
+            fail(case, "--start %s: the last row says %r" % (moment, line))
+        check_graphics("%s at %s" % (case, moment), show, reference_png(301), 100, 30, palette=False, skip_last=True)
+        show.send(b"\x10")
+        show.wait_for("playing at tick 300")
+        show.wait_for("held at tick 330")
+        check_graphics("%s played on from %s" % (case, moment), show, reference_png(330), 100, 30, palette=False)
+        show.send(b"\x1b")
+        check_given_back("%s %s" % (case, moment), show, show.finish(), before, 0)
+    # --paused alone: paused at the very start, played on from there.
+    show = Show(100, 30, "hold=20", args=["--terminal", "--paused"])
+    show.wait_for("resumed at tick 0")
+    line = progress_line(show)
+    if "0:00 / 1:44  Tunnel" not in line or "||" not in line:
+        fail(case, "--paused: the last row says %r" % line)
+    show.send(b"\x10")
+    show.wait_for("playing at tick 0")
+    show.wait_for("held at tick 20")
+    check_text("%s played on from the start" % case, show, reference_png(20), 100, 30, 50)
+    os.kill(show.pid, signal.SIGTERM)
+    check_given_back("paused at the start", show, show.finish(), before, 143)
+    # Playing from a moment, not paused: no progress line past the seek's.
+    show = Show(100, 30, "hold=1100", args=["--terminal", "--start", "1061"])
+    show.wait_for("held at tick 1100")
+    check_graphics("start playing", show, reference_png(1100), 100, 30, palette=False)
+    show.send(b"\x1b")
+    check_given_back("start playing", show, show.finish(), before, 0)
+
+
+def check_no_display(before, png300):
+    """humppa with no display, in a terminal: says so in one line and plays there."""
+    case = "no display"
+    show = Show(100, 30, "hold=300", args=(), display="")
+    show.wait_for("held at tick 300")
+    said = show.err.decode().splitlines()
+    if not said or not said[0].startswith("humppa: no display for the window") or "playing in this terminal" not in said[0]:
+        fail(case, "it said %r" % show.err.decode())
+    check_graphics(case, show, png300, 100, 30, palette=False)
+    show.send(b"\x1b")
+    check_given_back(case, show, show.finish(), before, 0)
+
+
 def check_given_back(case, show, modes, before, status):
     if show.status != status:
         fail(case, "exit status %s, expected %s; it said %r" % (show.status, status, show.err.decode()))
@@ -341,6 +397,8 @@ def main():
         fail("esc", "the show's last words are not on the terminal afterwards")
 
     check_controls(before)
+    check_start_paused(before)
+    check_no_display(before, png300)
 
     show = Show(90, 28, "hold=300", colourterm=None)
     show.wait_for("held at tick 300")

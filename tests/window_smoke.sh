@@ -26,7 +26,7 @@ cd "$work/empty" || exit 1
 
 # ---- options, with no display needed ----
 "$humppa" --help >"$work/help.txt" 2>"$work/err-help.txt" || fail "--help ended with $?"
-for option in --data --fullscreen --trace --reel --terminal --help --version; do
+for option in --data --fullscreen --trace --reel --terminal --start --paused --help --version; do
   grep -q -- "^  $option\b" "$work/help.txt" || fail "--help does not list $option"
 done
 grep -q "F12" "$work/help.txt" || fail "--help does not name the screenshot key"
@@ -39,6 +39,10 @@ grep -qx "humppa $version" "$work/version.txt" || fail "--version does not say h
 grep -q "libxmp [0-9]" "$work/version.txt" && grep -q "SDL [0-9]" "$work/version.txt" ||
   fail "--version does not name the libraries: $(cat "$work/version.txt")"
 
+# An empty data folder, and one that lacks pictures: the "no data found" line before the show.
+mkdir "$work/emptydata" "$work/lacking"
+for file in "$build"/data/*; do ln -s "$file" "$work/lacking/"; done
+rm "$work/lacking/KONE.PCX"
 # A data folder with a FIFO for a picture: refused before the show, never waited on.
 mkdir "$work/fifodata"
 for file in "$build"/data/*; do ln -s "$file" "$work/fifodata/"; done
@@ -63,8 +67,45 @@ done <<EOF
 2 --terminal
 2 --data $work/nothing
 2 --data $work/fifodata
-any --trace $work/nothing/trace.txt
+2 --start soon
+2 --start 62.5
+2 --start 1:75
+2 --start 3:00
+2 --reel --start 1200
+2 --data $work/emptydata
+2 --reel --data $work/emptydata
+2 --data $work/lacking
+2 --start 1:45
 EOF
+# No display and no terminal: said in one line, status 2, before any window (SDL would open
+# one nobody sees and the show would wait for its end keys for ever).
+for args in "" "--reel" "--start 10s --paused"; do
+  # shellcheck disable=SC2086
+  DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= "$humppa" $args </dev/null >"$work/out-bad.txt" 2>"$work/err-bad.txt"
+  status=$?
+  [ $status -eq 2 ] || fail "humppa $args with no display: status $status, expected 2"
+  [ "$(wc -l <"$work/err-bad.txt")" -eq 1 ] && grep -q "^humppa: no display for the window .* and no terminal to play in" \
+    "$work/err-bad.txt" || fail "humppa $args with no display said: $(cat "$work/err-bad.txt")"
+done
+for data in emptydata lacking; do
+  DISPLAY= "$humppa" --data "$work/$data" >/dev/null 2>"$work/err-bad.txt"
+  grep -q "^humppa: no data found (humppa.xm and the pictures) in the data folder $work/$data: " "$work/err-bad.txt" ||
+    fail "--data $data did not say no data found: $(cat "$work/err-bad.txt")"
+done
+# The window's keys and the terminal's, each where they work: Ctrl-C quits the terminal, in
+# the window it is a key of the show's.
+sed -n '/^Keys in the window/,/^Keys in the terminal/p' "$work/help.txt" >"$work/help-window.txt"
+sed -n '/^Keys in the terminal/,$p' "$work/help.txt" >"$work/help-terminal.txt"
+[ -s "$work/help-window.txt" ] && [ -s "$work/help-terminal.txt" ] || fail "--help does not list the window's keys and the terminal's apart"
+grep -q "Ctrl-C" "$work/help-window.txt" && fail "--help lists Ctrl-C among the window's keys"
+for key in F12 F11 "close button" "Pause or Ctrl+P" "Ctrl+N or Ctrl+."; do
+  grep -q "$key" "$work/help-window.txt" || fail "--help does not list $key among the window's keys"
+done
+for key in "Ctrl-C" "Ctrl-L" "Ctrl-Z" "Ctrl+P" "Ctrl+B" "Ctrl+N"; do
+  grep -q "^  $key" "$work/help-terminal.txt" || fail "--help does not list $key among the terminal's keys"
+done
+grep -qE "F12|F11|Pause or|Ctrl\+\." "$work/help-terminal.txt" && fail "--help lists a window's key among the terminal's"
+
 # A window that cannot open: the trace this run made is not left behind, empty.
 SDL_VIDEODRIVER=nosuchdriver "$humppa" --trace "$work/notrace.txt" >/dev/null 2>"$work/err-nowindow.txt" &&
   fail "a window that cannot open ended with status 0"
@@ -78,6 +119,10 @@ exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+
+# A trace in no folder: one line and a failure status, no window left.
+"$humppa" --trace "$work/nothing/trace.txt" >/dev/null 2>"$work/err-bad.txt" && fail "a trace in no folder ended with status 0"
+[ "$(wc -l <"$work/err-bad.txt")" -eq 1 ] || fail "a trace in no folder: not one line on standard error"
 
 # wait_for PATTERN FILE SECONDS: until a line of FILE matches.
 wait_for() {
@@ -176,8 +221,12 @@ wait_for "^scene AlkuKuvat" trace7.txt 20 || fail "the first picture scene did n
 # reference picture (at most 5 s).
 window_shows() {
   convert "$1" -crop 640x460+0+0 +repage "$work/want.png"
+  local id
   for _ in $(seq 50); do
-    import -window "$(window_id)" "$work/got-full.png" 2>/dev/null &&
+    # No window (it closed): import would wait for a click on one.
+    id=$(window_id)
+    [ -n "$id" ] || return 1
+    import -window "$id" "$work/got-full.png" 2>/dev/null &&
       convert "$work/got-full.png" -crop 640x460+0+0 +repage "$work/got.png" &&
       [ "$(compare -metric AE "$work/got.png" "$work/want.png" null: 2>&1)" = 0 ] && return 0
     sleep 0.1
@@ -241,6 +290,47 @@ for _ in $(seq 100); do grep -q "^present 200 [0-9A-F]* 25[0-9][0-9]\$" trace7.t
 grep -q "^present 200 [0-9A-F]* 25[0-9][0-9]\$" trace7.txt || kill -0 $show 2>/dev/null || fail "the window died on a seek to the end"
 kill -0 $show 2>/dev/null || fail "the window died on a seek to the end"
 ends_with 143 TERM
+
+# --start and --paused: the window opens at the moment asked for, paused there with the bar
+# over an unbroken run's picture of that tick, having played nothing before it; Ctrl+P plays
+# on from there.
+"$runner" --data "$build/data" --png "301:$work/ref-start.png" >/dev/null || fail "the runner failed"
+"$humppa" --start 0:12.5 --paused --trace trace8.txt >"$work/out8.txt" 2>"$work/err8.txt" &
+show=$!
+window_shows "$work/ref-start.png" || fail "--start 0:12.5 --paused does not show tick 300's frame"
+import -window "$(window_id)" "$work/start.png" 2>/dev/null &&
+  convert "$work/start.png" -format %c histogram:info:- 2>/dev/null | grep -qi '#E0A040' ||
+  fail "no progress bar when started paused"
+presents=$(grep -c "^present" trace8.txt)
+sleep 1
+[ "$(grep -c "^present" trace8.txt)" -eq "$presents" ] || fail "the show went on when started paused"
+press ctrl+p
+wait_for "^present 160 [0-9A-F]* 310\$" trace8.txt 10 || fail "Ctrl+P did not play on from --start"
+early=$(awk '$1 == "present" && $4 > 0 && $4 < 300' trace8.txt | head -n1)
+[ -z "$early" ] || fail "started at 0:12.5, the window showed tick ${early##* } first"
+ends_with 143 TERM
+
+# The normal end, from near it: after the two keys the window holds the last picture shown
+# (the end credits, not the cleared text screen), with a line that says the show is over,
+# until a key.
+"$runner" --data "$build/data" --png "2540:$work/ref-end.png" >/dev/null || fail "the runner failed"
+"$humppa" --start 1:44 --trace trace9.txt >"$work/out9.txt" 2>"$work/err9.txt" &
+show=$!
+wait_for "^end EndCredit" trace9.txt 20 || fail "the end credits did not end"
+press space
+press space
+wait_for "^exit 0" trace9.txt 10 || fail "two keys did not end the show"
+window_shows "$work/ref-end.png" || fail "the held end does not show the end credits' picture"
+import -window "$(window_id)" "$work/held.png" 2>/dev/null &&
+  convert "$work/held.png" -crop 640x20+0+460 +repage -format %c histogram:info:- 2>/dev/null | grep -qi '#E8E8E8' ||
+  fail "the held end has no line saying the show is over"
+press space
+for _ in $(seq 30); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+kill -0 $show 2>/dev/null && fail "a key did not close the held end"
+wait $show
+status=$?
+show=""
+[ $status -eq 0 ] || fail "the normal end ended with $status"
 
 # Standard output closed: the show plays into the picture scenes; SIGTERM ends it.
 "$humppa" --trace trace3.txt >&- 2>"$work/err3.txt" &

@@ -109,7 +109,33 @@ bool ScreenPresenter::ChangedLines(const Machine& m, std::vector<char>& line) {
   return any;
 }
 
+Machine ScreenPresenter::Shown() const {
+  Machine m;
+  if (mode_ < 0) return m;
+  m.mode = mode_;
+  m.rows = rows_;
+  std::memcpy(m.dac, dac_, sizeof dac_);
+  std::memcpy(m.frame, frame_, sizeof frame_);
+  std::memcpy(m.text, text_, sizeof text_);
+  return m;
+}
+
+bool NothingOnScreen(const Machine& m) {
+  if (m.mode == MODE_13H) return false;
+  for (int cell = 0; cell < 80 * m.rows; cell++) {
+    const std::uint8_t c = m.text[2 * cell], attribute = m.text[2 * cell + 1];
+    if ((c != ' ' && c != 0 && c != 0xFF) || (attribute & 0x70)) return false;
+  }
+  return true;
+}
+
+Machine ScreenPresenter::LastPicture() const { return blank_ && lastPicture_ ? *lastPicture_ : Shown(); }
+
 void ScreenPresenter::Remember(const Machine& m) {
+  // Kept once, as the screen goes blank: a copy of a whole screen, not one every picture.
+  const bool blank = NothingOnScreen(m);
+  if (blank && !blank_ && mode_ >= 0) lastPicture_ = std::make_unique<Machine>(Shown());
+  blank_ = blank;
   valid_ = true;
   mode_ = m.mode;
   rows_ = m.rows;

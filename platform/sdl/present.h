@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct Machine;
+
+// A text screen with nothing on it: blank cells on black (the show's normal end clears the
+// screen so after its last picture).
+bool NothingOnScreen(const Machine& m);
 
 // Called by the window backend at a display refresh, and by the benchmarks.
 class ScreenPresenter {
@@ -36,11 +41,17 @@ public:
   // did not change.
   void RedrawOverlay() { overlayDirty_ = true; }
 
+  // The screen the window shows now (its mode, palette, frame and text), as a machine's; when
+  // that is a blank text screen, the last one it showed before (the picture to hold at the
+  // end, when the show has cleared the screen after it).
+  Machine LastPicture() const;
+
 private:
   static int OnEvent(void* self, SDL_Event* event);
   void Layout(SDL_Surface* surface);
   bool ChangedLines(const Machine& m, std::vector<char>& line);
   void Remember(const Machine& m);
+  Machine Shown() const;
   int Convert(SDL_Surface* surface, const Machine& m);
 
   int DrawOverlay(SDL_Surface* surface);
@@ -65,4 +76,6 @@ private:
   std::uint8_t dac_[768] = {};
   std::uint8_t frame_[64000] = {};
   std::uint8_t text_[80 * 50 * 2] = {};
+  bool blank_ = false;                  // NothingOnScreen of what the window shows
+  std::unique_ptr<Machine> lastPicture_;  // the screen before it went blank
 };

@@ -34,13 +34,26 @@ int Text(SDL_Surface* surface, int x, int y, int scale, const std::string& text,
 
 }  // namespace
 
+SDL_Rect DrawNote(SDL_Surface* surface, const SDL_Rect& view, const std::string& words) {
+  const int s = std::max(1, view.h / 400);
+  const SDL_Rect strip{view.x, view.y + view.h - 14 * s, view.w, 14 * s};
+  Fill(surface, strip.x, strip.y, strip.w, strip.h, 0x181818);
+  Text(surface, strip.x + 4 * s, strip.y + 3 * s, s, words, 0xE8E8E8);
+  return strip;
+}
+
 SDL_Rect DrawProgressBar(SDL_Surface* surface, const SDL_Rect& view, const ProgressState& state) {
   const int s = std::max(1, view.h / 400);
   const SDL_Rect strip{view.x, view.y + view.h - 14 * s, view.w, 14 * s};
   Fill(surface, strip.x, strip.y, strip.w, strip.h, 0x181818);
-  // ► or ║, the time of the tick and of the whole, the scene.
+  // ► or ║, the time of the tick and of the whole, the scene, as wide as the longest name so
+  // that the timeline keeps its place from scene to scene.
+  std::string scene = SceneAt(state.tick);
+  std::size_t longest = 0;
+  for (const auto& mark : state.marks) longest = std::max(longest, mark.name.size());
+  if (scene.size() < longest) scene.resize(longest, ' ');
   const std::string words = std::string(state.paused ? "\xBA " : "\x10 ") + TimeOfTick(state.tick) + " / " +
-                            TimeOfTick(state.length) + "  " + SceneAt(state.tick);
+                            TimeOfTick(state.length) + "  " + scene;
   const int textWidth = Text(surface, strip.x + 4 * s, strip.y + 3 * s, s, words, 0xE8E8E8);
   const int left = strip.x + textWidth + 12 * s, right = strip.x + strip.w - 6 * s;
   if (right - left < 20) return strip;

@@ -17,3 +17,6 @@ struct ProgressState {
 
 // Draws the bar over the foot of `view` in `surface` and returns the rectangle it covers.
 SDL_Rect DrawProgressBar(SDL_Surface* surface, const SDL_Rect& view, const ProgressState& state);
+
+// A line of words (code page 437) in the bar's strip, for the held end screen.
+SDL_Rect DrawNote(SDL_Surface* surface, const SDL_Rect& view, const std::string& words);

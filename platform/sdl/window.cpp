@@ -208,6 +208,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
 #endif
 
   audio_.Open(WakeMainFlow);
+  audio_.Pause(Player().Paused());  // a program that starts paused
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   Present();
@@ -518,12 +519,28 @@ long WindowBackend::Clock() {
 // a few seconds, so that it can be read.
 void WindowBackend::HoldEnd() {
   if (barShown_) ShowBar(false);
-  Present();
+  // The normal end clears the text screen after the last picture: that picture stays, with a
+  // line that says the show is over, so that the end never looks like a hang.
+  const Machine held = NothingOnScreen(machine) ? presenter_.LastPicture() : machine;
   const auto until = Clock::now() + kEndHold;
+  long long shownLeft = -1;
+  presenter_.SetOverlay([&](SDL_Surface* surface, const SDL_Rect& view) {
+    return DrawNote(surface, view, "The end. Any key closes the window; it closes by itself in " +
+                                       std::to_string(shownLeft) + " s.");
+  });
+  struct Clear {
+    ScreenPresenter& presenter;
+    ~Clear() { presenter.SetOverlay(nullptr); }
+  } clear{presenter_};
   SDL_Event e;
   while (quitStatus < 0) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) break;
+    if ((left + 999) / 1000 != shownLeft) {
+      shownLeft = (left + 999) / 1000;
+      presenter_.RedrawOverlay();
+      presenter_.Present(window_, held);
+    }
     WaitForEvent(static_cast<int>(std::min<long long>(left, 100)));
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT || e.type == SDL_MOUSEBUTTONDOWN) return;
@@ -535,7 +552,7 @@ void WindowBackend::HoldEnd() {
           continue;
         return;
       }
-      if (e.type == SDL_WINDOWEVENT) Present();
+      if (e.type == SDL_WINDOWEVENT) presenter_.Present(window_, held);
     }
   }
 }

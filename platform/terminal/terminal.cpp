@@ -159,6 +159,7 @@ bool TerminalBackend::Open(LiveBackend* clock, const char* test) {
   wakeWrite = pipe[1];
   // The sound device first: what it says stays on the screen after the show.
   if (!clock_) audio_.Open(Wake);
+  if (!clock_) audio_.Pause(Player().Paused());  // a program that starts paused
   const char* colourterm = std::getenv("COLORTERM");
   const bool truecolour = colourterm && (std::strstr(colourterm, "truecolor") || std::strstr(colourterm, "24bit"));
   colours_ = truecolour ? TerminalColours::kTrue : TerminalColours::k256;
