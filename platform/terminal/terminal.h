@@ -5,6 +5,8 @@
 //
 #pragma once
 
+#include "platform/terminal/graphics.h"
+
 class LiveBackend;
 
 // Takes over the terminal and makes it the platform of the show. Ctrl-C, SIGINT, SIGTERM and
@@ -20,4 +22,9 @@ class LiveBackend;
 // PlayShow on the backend returned. With a clock, "terminal: paused at tick N", "terminal:
 // playing at tick N" and "terminal: resumed at tick N" (a seek's picture drawn) go to
 // standard error.
-LiveBackend& StartTerminalBackend(LiveBackend* clock = nullptr, const char* test = nullptr);
+// `graphics` chooses how mode 13h is shown: by the terminal's answers at the start (kitty's
+// protocol where it is answered, else sixel where the device attributes list it, else half
+// blocks), or one of them for any terminal. With a clock, each fitting to the terminal's size
+// says on standard error "terminal: " and TerminalGraphics::Describe.
+LiveBackend& StartTerminalBackend(LiveBackend* clock = nullptr, const char* test = nullptr,
+                                  GraphicsChoice graphics = GraphicsChoice::kAuto);
