@@ -173,11 +173,17 @@ void TerminalGraphics::Start(GraphicsChoice choice, int out, std::string& rest) 
     if (n > 0) reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), answers_, rest);
   }
   reader.Finish(rest);
-  if (choice == GraphicsChoice::kKitty || (choice == GraphicsChoice::kAuto && answers_.kitty))
+  Choose(choice, answers_);
+}
+
+void TerminalGraphics::Choose(GraphicsChoice choice, const TerminalAnswers& answers) {
+  answers_ = answers;
+  protocol_ = Protocol::kBlocks;
+  if (choice == GraphicsChoice::kKitty || (choice == GraphicsChoice::kAuto && answers.kitty))
     protocol_ = Protocol::kKitty;
   // A sixel image needs a register for each of the DAC's 256 colours.
   else if (choice == GraphicsChoice::kSixel ||
-           (choice == GraphicsChoice::kAuto && answers_.sixel && (answers_.registers == 0 || answers_.registers >= 256)))
+           (choice == GraphicsChoice::kAuto && answers.sixel && (answers.registers == 0 || answers.registers >= 256)))
     protocol_ = Protocol::kSixel;
 }
 

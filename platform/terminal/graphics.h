@@ -69,6 +69,8 @@ public:
   // and waits at most 150 ms for its answers, a second once it answers; otherwise asks only
   // for the pixel sizes. The bytes that were no answers are given to `rest`.
   void Start(GraphicsChoice choice, int out, std::string& rest);
+  // The choice made of what the terminal said (Start's second half).
+  void Choose(GraphicsChoice choice, const TerminalAnswers& answers);
   Protocol Chosen() const { return protocol_; }
   // The terminal's size in cells and, where it says (TIOCGWINSZ), in pixels.
   void Resize(int columns, int rows, int xPixels, int yPixels);
