@@ -145,7 +145,7 @@ PixelLayout FitPixels(int columns, int rows, int cellWidth, int cellHeight, int 
   return l;
 }
 
-void TerminalGraphics::Start(GraphicsChoice choice, int out, std::string& rest) {
+void TerminalGraphics::Start(GraphicsChoice choice, int out, int wake, std::string& rest) {
   protocol_ = Protocol::kBlocks;
   if (choice == GraphicsChoice::kBlocks) return;
   const std::string_view queries = GraphicsQueries();
@@ -165,8 +165,9 @@ void TerminalGraphics::Start(GraphicsChoice choice, int out, std::string& rest) 
   while (!answers_.complete) {
     const std::int64_t left = start + (reader.Answering() ? 1000 : 150) - Millis();
     if (left <= 0) break;
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (poll(&in, 1, static_cast<int>(left)) <= 0) continue;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left)) <= 0) continue;
+    if (fds[1].revents) break;  // a signal to quit: no more waiting
     char buffer[512];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;

@@ -65,10 +65,11 @@ class TerminalGraphics {
 public:
   enum class Protocol { kBlocks, kKitty, kSixel };
 
-  // Chooses the protocol: with kAuto asks the terminal (standard input in raw mode, `out`)
-  // and waits at most 150 ms for its answers, a second once it answers; otherwise asks only
-  // for the pixel sizes. The bytes that were no answers are given to `rest`.
-  void Start(GraphicsChoice choice, int out, std::string& rest);
+  // Chooses the protocol: asks the terminal (standard input in raw mode, `out`) and waits
+  // at most 150 ms for its answers, a second once it answers, and not at all once `wake`
+  // (a signal's pipe) can be read; the answers decide with kAuto, and give the pixel sizes
+  // for the others. The bytes that were no answers are given to `rest`.
+  void Start(GraphicsChoice choice, int out, int wake, std::string& rest);
   // The choice made of what the terminal said (Start's second half).
   void Choose(GraphicsChoice choice, const TerminalAnswers& answers);
   Protocol Chosen() const { return protocol_; }

@@ -169,8 +169,6 @@ bool TerminalBackend::Open(LiveBackend* clock, const char* test, GraphicsChoice 
   colours_ = truecolour ? TerminalColours::kTrue : TerminalColours::k256;
   out_ = TakeTerminal();
   if (out_ < 0) return false;
-  graphics_.Start(graphics, out_, early_);
-  LeaveWith(graphics_.Leave());
   Handle(SIGINT, OnQuit);
   Handle(SIGTERM, OnQuit);
   Handle(SIGHUP, OnQuit);
@@ -178,6 +176,9 @@ bool TerminalBackend::Open(LiveBackend* clock, const char* test, GraphicsChoice 
   Handle(SIGCONT, OnContinue);
   Handle(SIGPIPE, SIG_IGN);
   for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) Handle(crash, OnCrash, SA_NODEFER);
+  // The terminal's answers, once a signal finds the terminal given back.
+  graphics_.Start(graphics, out_, wakeRead, early_);
+  LeaveWith(graphics_.Leave());
   Fit();
   return true;
 }
