@@ -3,7 +3,11 @@
 each terminal's window is captured (xwd) and the 320 x 200 picture must be found in it with
 every pixel the runner's picture of that tick: kitty's the same 8-bit colours, xterm's the
 colour xterm makes of the nearest percent. At scale 2 and 1, after a resize, at 1:1, after a
-seek; and after Esc the picture is gone from the terminal."""
+seek; and after Esc the picture is gone from the terminal.
+
+With --shots DIR after the build folder, it saves instead the cow (tick 1400) at scale 1 as
+each terminal shows it, cut from its window, as DIR/terminal-xterm.png and
+DIR/terminal-kitty.png (the README's pictures)."""
 import os
 import re
 import shutil
@@ -146,9 +150,9 @@ class Terminal:
     def find_window(self):
         deadline = time.time() + 30
         while not self.window:
-            ids = self.xdo("search", "--pid", str(self.process.pid)).split()
+            ids = self.xdo("search", "--onlyvisible", "--pid", str(self.process.pid)).split()
             if not ids and self.name == "xterm":
-                ids = self.xdo("search", "--classname", "^xterm$").split()
+                ids = self.xdo("search", "--onlyvisible", "--classname", "^xterm$").split()
             if ids:
                 self.window = ids[-1]
             elif time.time() > deadline:
@@ -181,7 +185,7 @@ class Terminal:
 
 def check_picture(case, term, tick, want_scale, timeout=30):
     """Captures until the picture of `tick` is found whole (a terminal draws what it got a
-    moment later), else says how near it came."""
+    moment later), else says how near it came. Returns the capture and the picture's place."""
     layout = term.layout()
     if layout is None:
         fail(case, "half blocks, not pixels: %r" % term.said())
@@ -193,7 +197,8 @@ def check_picture(case, term, tick, want_scale, timeout=30):
     picture = expected(frame_of(tick), scale, height, protocol == "sixel")
     deadline = time.time() + timeout
     while True:
-        wrong, place = find(term.capture(), picture)
+        capture = term.capture()
+        wrong, place = find(capture, picture)
         if wrong == 0 or time.time() > deadline:
             break
         time.sleep(0.2)
@@ -204,26 +209,58 @@ def check_picture(case, term, tick, want_scale, timeout=30):
     else:
         print("ok %s: %s %dx%d, every pixel of tick %d at %s" % (case, protocol, picture.size[0], picture.size[1], tick,
                                                                 place))
+        return capture, place
+    return None, None
+
+
+def start(name, display, tick):
+    """The terminal held at `tick` at 110 x 40 cells, and the size of a cell and of the
+    window's edges; None where it shows no pixels."""
+    term = Terminal(name, display, "hold=%d" % tick, 110, 40)
+    width, height = term.find_window()
+    term.wait_for("held at tick %d" % tick)
+    _, _, _, cell_w, cell_h = term.layout() or (None, None, None, 0, 0)
+    if not cell_w:
+        fail(name, "no pixels: %r" % term.said())
+        return term, None
+    return term, (cell_w, cell_h, (width - 110 * cell_w, height - 40 * cell_h))
+
+
+def to_1x(term, cell_w, cell_h, extra):
+    """Resized to show the picture at scale 1 (340 x 250 pixels and more above the last row)."""
+    cols, rows = 340 // cell_w + 1, 250 // cell_h + 2
+    term.resize(cols, rows, cell_w, cell_h, extra)
+    term.wait_for("drawn %dx%d" % (cols, rows))
+    return cols, rows
+
+
+def shot(name, display, folder):
+    term, cells = start(name, display, 1400)
+    try:
+        if cells:
+            to_1x(term, *cells)
+            capture, place = check_picture("%s cow" % name, term, 1400, (1, 240))
+            if capture:
+                path = os.path.join(folder, "terminal-%s.png" % name)
+                capture.crop((place[0], place[1], place[0] + 320, place[1] + 240)).save(path)
+                print("saved %s" % path)
+    except RuntimeError as e:
+        fail(name, str(e))
+    finally:
+        term.close()
 
 
 def play(name, display):
-    term = Terminal(name, display, "hold=300", 110, 40)
+    term, cells = start(name, display, 300)
     try:
-        width, height = term.find_window()
-        term.wait_for("held at tick 300")
-        _, _, _, cell_w, cell_h = term.layout() or (None, None, None, 0, 0)
-        if not cell_w:
-            fail(name, "no pixels: %r" % term.said())
+        if not cells:
             return
-        extra = (width - 110 * cell_w, height - 40 * cell_h)
+        cell_w, cell_h, extra = cells
         protocol = term.layout()[0]
         if protocol != {"xterm": "sixel", "kitty": "kitty"}[name]:
             fail(name, "chose %s" % protocol)
         check_picture("%s 2x" % name, term, 300, (2, 480))
-        # Smaller: 1x (340 x 250 pixels and more above the last row).
-        cols, rows = 340 // cell_w + 1, 250 // cell_h + 2
-        term.resize(cols, rows, cell_w, cell_h, extra)
-        term.wait_for("drawn %dx%d" % (cols, rows))
+        cols, rows = to_1x(term, cell_w, cell_h, extra)
         check_picture("%s resized to 1x" % name, term, 300, (1, 240))
         # Paused, then a seek to the next scene: the picture of that tick.
         term.key("ctrl+p")
@@ -274,7 +311,10 @@ def main():
             time.sleep(0.05)
         display = ":" + open(os.path.join(SCRATCH, "display")).read().split()[0]
         for name in ("xterm", "kitty"):
-            play(name, display)
+            if len(sys.argv) > 3 and sys.argv[2] == "--shots":
+                shot(name, display, os.path.abspath(sys.argv[3]))
+            else:
+                play(name, display)
     finally:
         xvfb.terminate()
         xvfb.wait()

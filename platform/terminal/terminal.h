@@ -1,7 +1,8 @@
-// The terminal backend: the show in the terminal on standard output, as half-block
-// characters in 24-bit colour (or the 256-colour palette where COLORTERM does not say
-// truecolor or 24bit), keys from the terminal in raw mode, the music and the tick from the
-// audio device as in the window (a steady clock without one).
+// The terminal backend: the show in the terminal on standard output, mode 13h in pixels
+// (kitty's graphics or sixel) where the terminal shows them, else as half-block characters
+// in 24-bit colour (or the 256-colour palette where COLORTERM does not say truecolor or
+// 24bit), keys from the terminal in raw mode, the music and the tick from the audio device
+// as in the window (a steady clock without one).
 //
 #pragma once
 
