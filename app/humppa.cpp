@@ -197,5 +197,5 @@ int main(int argc, char** argv) {
   } else {
     live = &StartWindowBackend(window);
   }
-  ExitProgram(settings.reel ? PlayShow(*live, reel::main, reel::Reset) : PlayShow(*live, show::main, show::Reset));
+  ExitProgram(settings.reel ? PlayShow(*live, reel::kCalls) : PlayShow(*live, show::kCalls));
 }

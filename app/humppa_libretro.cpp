@@ -1,18 +1,25 @@
 // humppa_libretro: the show and the reel as a libretro core. It needs no content; every
 // retro_run is one display refresh of the VGA (70 a second) with its picture and sound.
+#include <dlfcn.h>
 #include <libretro.h>
-#include <unistd.h>
+#include <limits.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/libretro/keyboard.h"
 #include "platform/libretro/picture.h"
 #include "platform/libretro/run.h"
 #include "platform/libretro/state.h"
+#include "platform/data_path.h"
 #include "platform/machine.h"
+#include "platform/player.h"
 #include "reel/reel.h"
 #include "show/show.h"
 
@@ -36,7 +43,6 @@ bool shutdownAsked = false;
 bool canDupe = false;         // the frontend takes a null picture as the last one again
 bool pictureSent = false;     // since the load, the reset or the state loaded
 bool keysFullSaid = false;
-std::string startFolder;      // the frontend's working directory, given back at the unload
 unsigned padHeld = 0;         // the RetroPad buttons held at the last poll
 
 void Log(retro_log_level level, const std::string& line) {
@@ -91,33 +97,75 @@ void NewRun(int which) {
     run = std::make_unique<CoreRun>(show::main, show::Reset, [](const std::string& l) { Log(RETRO_LOG_ERROR, l); });
 }
 
-bool HoldsData(const std::string& folder) {
-  for (const char* file : {"humppa.xm", "PASKA.PCX"})
-    if (access((folder + "/" + file).c_str(), R_OK) != 0) return false;
-  return true;
+// Where the data set may be: the frontend's system folder (its humppa/ folder first), then the
+// data/ folder beside this core's own file, as a build leaves it. Never the working directory:
+// the frontend's own files are there, and it is not the core's to change.
+std::vector<std::string> DataFolders() {
+  std::vector<std::string> folders;
+  const char* system = nullptr;
+  if (environment && environment(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, &system) && system && *system) {
+    std::string folder = system;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    folders.push_back((folder == "/" ? "" : folder) + "/humppa");
+    folders.push_back(folder);
+  }
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&retro_api_version), &self) && self.dli_fname) {
+    char real[PATH_MAX];
+    const std::string file = realpath(self.dli_fname, real) ? real : self.dli_fname;
+    const std::size_t slash = file.rfind('/');
+    folders.push_back((slash == std::string::npos ? std::string(".") : file.substr(0, slash)) + "/data");
+  }
+  return folders;
 }
 
-// The show reads its files by name from the working directory: enter the folder that holds
-// them, the frontend's system folder (or its humppa/ folder), else the data folder of the build
-// this core came from, else stay where the frontend is.
-void EnterDataFolder() {
-  char here[4096];
-  startFolder = getcwd(here, sizeof here) ? here : "";
-  const char* system = nullptr;
-  std::string folders[3];
-  if (environment && environment(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, &system) && system && *system) {
-    folders[0] = std::string(system) + "/humppa";
-    folders[1] = system;
+// "a, b and c"
+std::string Listed(const std::vector<std::string>& items, std::size_t most = SIZE_MAX) {
+  std::string text;
+  const std::size_t shown = std::min(items.size(), most);
+  for (std::size_t i = 0; i < shown; i++) {
+    if (i > 0) text += i + 1 == shown && shown == items.size() ? " and " : ", ";
+    text += items[i];
   }
-#ifdef HUMPPA_BUILD_DATA
-  folders[2] = HUMPPA_BUILD_DATA;
-#endif
-  for (const auto& folder : folders)
-    if (!folder.empty() && HoldsData(folder) && chdir(folder.c_str()) == 0) {
-      Log(RETRO_LOG_INFO, "playing the data set in " + folder);
-      return;
+  if (shown < items.size()) text += " and " + std::to_string(items.size() - shown) + " more";
+  return text;
+}
+
+// Points the show's file opening at the folder that holds the whole data set; false, with a
+// line naming what is missing and where the core looked, when no folder does.
+bool FindData() {
+  const std::vector<std::string> folders = DataFolders();
+  std::size_t nearest = 0;
+  std::vector<std::string> nearestMissing = DataFiles();
+  for (std::size_t i = 0; i < folders.size(); i++) {
+    const std::vector<std::string> missing = MissingDataFiles(folders[i]);
+    if (missing.empty()) {
+      SetDataFolder(folders[i]);
+      Log(RETRO_LOG_INFO, "playing the data set in " + folders[i]);
+      return true;
     }
-  Log(RETRO_LOG_WARN, "no data set found (humppa.xm, PASKA.PCX): the show looks in the working directory");
+    if (missing.size() < nearestMissing.size()) {
+      nearest = i;
+      nearestMissing = missing;
+    }
+  }
+  const std::string where = folders.empty() ? "nowhere (no system folder)" : Listed(folders);
+  std::string line = "cannot play: no data set found (" + Listed(DataFiles(), 3) + "); looked in " + where;
+  if (nearestMissing.size() < DataFiles().size())
+    line += "; " + folders[nearest] + " lacks " + Listed(nearestMissing, 6);
+  if (!folders.empty()) line += ". Copy the data set (a build's data/ folder) to " + folders.front();
+  Log(RETRO_LOG_ERROR, line);
+  return false;
+}
+
+// The show plays a module that cannot be loaded in silence; the frontend's user hears nothing
+// and would not know why, so it is said in the log before the show starts.
+void CheckMusic() {
+  const std::string path = DataPath("humppa.xm");
+  MusicPlayer player;
+  std::string why;
+  if (!player.Load(path, &why))
+    Log(RETRO_LOG_WARN, "the music " + path + " cannot be played (" + why + "): the show plays without sound");
 }
 
 // The picture's size and shape for the frontend; after the start, a change of mode is
@@ -149,11 +197,27 @@ RETRO_API void retro_set_environment(retro_environment_t cb) {
   environment = cb;
   bool noGame = true;
   cb(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &noGame);
-  static const retro_variable variables[] = {
-      {kSequenceOption, "Sequence; show|reel"},
-      {nullptr, nullptr},
-  };
-  cb(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(variables));
+  // The option with its labels and sublabel where the frontend takes them (the second version
+  // of the core options), else as the first interface's variable; either way it is read back
+  // by GET_VARIABLE.
+  unsigned optionsVersion = 0;
+  if (!cb(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &optionsVersion)) optionsVersion = 0;
+  if (optionsVersion >= 2) {
+    static retro_core_option_v2_definition definitions[] = {
+        {kSequenceOption, "Sequence", nullptr,
+         "The show, or the extra reel of jointed 3D objects. A change starts the chosen one from its beginning.",
+         nullptr, nullptr, {{"show", "The show"}, {"reel", "The reel"}, {nullptr, nullptr}}, "show"},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {{nullptr, nullptr}}, nullptr},
+    };
+    static retro_core_options_v2 options{nullptr, definitions};
+    cb(RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2, &options);
+  } else {
+    static const retro_variable variables[] = {
+        {kSequenceOption, "Sequence; show|reel"},
+        {nullptr, nullptr},
+    };
+    cb(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(variables));
+  }
   retro_log_callback log{};
   if (cb(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log)) logPrintf = log.log;
 }
@@ -191,6 +255,8 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
     Log(RETRO_LOG_ERROR, "the frontend does not take XRGB8888 pictures");
     return false;
   }
+  if (!FindData()) return false;
+  CheckMusic();
   static const retro_input_descriptor descriptors[] = {
       {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "End the scene"},
       {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_START, "End the scene"},
@@ -200,7 +266,6 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
   environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
   retro_keyboard_callback keyboard{KeyboardEvent};
   environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
-  EnterDataFolder();
   if (!environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &canDupe)) canDupe = false;
   pictureSent = false;
   shutdownAsked = keysFullSaid = false;
@@ -216,9 +281,7 @@ RETRO_API bool retro_load_game_special(unsigned, const retro_game_info*, size_t)
 
 RETRO_API void retro_unload_game(void) {
   run.reset();
-  if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
-    Log(RETRO_LOG_WARN, "cannot go back to the folder " + startFolder);
-  startFolder.clear();
+  SetDataFolder("");
 }
 
 RETRO_API void retro_reset(void) {

@@ -73,5 +73,5 @@ int main(int argc, char** argv) {
   PublishTimeline();
   // The show's first wait takes the seek and replays up to it.
   if (start > 0) Player().Seek(static_cast<int>(start));
-  ExitProgram(PlayShow(*live, show::main, show::Reset));
+  ExitProgram(PlayShow(*live, show::kCalls));
 }

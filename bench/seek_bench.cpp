@@ -38,8 +38,7 @@ public:
 };
 
 struct Sequence {
-  int (*run)();
-  void (*reset)();
+  const SequenceCalls& calls;
   bool reel;
 };
 
@@ -61,13 +60,13 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
     live.Configure(options);
     Player() = Playback();
     UseTimeline(sequence.reel);
-    sequence.reset();
+    sequence.calls.reset();
     try {
-      PlayShow(live, sequence.run, sequence.reset);
+      PlayShow(live, sequence.calls);
       state.SkipWithError("the show ended before the seek's target");
     } catch (const Arrived&) {
     }
-    sequence.reset();
+    sequence.calls.reset();
     UseBackend(&DefaultVirtualBackend());
     const double seconds = std::chrono::duration<double>(live.arrived - live.asked).count();
     state.SetIterationTime(seconds);
@@ -78,8 +77,8 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
   std::filesystem::current_path(before);
 }
 
-const Sequence kShow{show::main, show::Reset, false};
-const Sequence kReel{reel::main, reel::Reset, true};
+const Sequence kShow{show::kCalls, false};
+const Sequence kReel{reel::kCalls, true};
 
 // Every scene's start of the show and of the reel, and their ends.
 [[maybe_unused]] const bool kRegistered = [] {

@@ -18,6 +18,7 @@ std::int32_t LargestReserved = 0;
 
 void (*PixelsFailed)() = nullptr;
 void (*PictureMissing)(const char* tiedosto) = nullptr;
+std::string (*PicturePath)(const char* tiedosto) = nullptr;
 
 // The picture cannot go on: the program's handler, which does not return, else a line of our own.
 [[noreturn]] static void OutOfPixels() {
@@ -34,7 +35,8 @@ void (*PictureMissing)(const char* tiedosto) = nullptr;
 
 std::FILE* OpenPictureFile(const char* tiedosto) {
   // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; it is refused below.
-  const int fd = open(tiedosto, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const std::string path = PicturePath ? PicturePath(tiedosto) : tiedosto;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   const int flags = fcntl(fd, F_GETFL);

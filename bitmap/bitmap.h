@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 /// Bytes of pixel memory held by all pictures now.
 extern std::int32_t BytesReserved;
@@ -26,6 +27,10 @@ constexpr std::int64_t kMostPixels = 64 * 1024 * 1024;
 extern void (*PixelsFailed)();
 /// Where a picture reports that its file tiedosto cannot be opened; as PixelsFailed.
 extern void (*PictureMissing)(const char* tiedosto);
+/// The path a picture (or palette) file named tiedosto is opened by, for a program whose data
+/// is not in the working directory (the show's driver sets the platform's data folder). Unset,
+/// the name is opened as it is. The name alone is what a failure reports.
+extern std::string (*PicturePath)(const char* tiedosto);
 
 /// Opens a picture (or palette) file for reading, or returns null: a file that cannot be
 /// opened, and anything but a regular file (a FIFO, a device, a folder), which could block

@@ -32,6 +32,7 @@ Bitmap* textit[5] = {};
 Bitmap* siivu = nullptr;
 int siivunk = 0;
 Bitmap* alasiivu = nullptr;
+std::uint32_t sharedSeed = 0;
 
 namespace {
 
@@ -71,6 +72,15 @@ void GrainEleett(Bitmap* b) {
 }  // namespace
 
 void alkuload() {
+  LoadSharedPictures();
+  SetVideoMode(MODE_13H);
+  Paletti("AIJAT.PCX");
+  tausta->Ruudulle(0, 0, puskuri, -1);
+  FullPuskuri();
+}
+
+void LoadSharedPictures() {
+  sharedSeed = RandomState();
   Bitmap* sheet = Load("FAIJA.PCX");
   NeedSize(sheet, "FAIJA.PCX", 143, 88);
   faijab = new Bitmap(0, 0, 59, 79, sheet);
@@ -135,11 +145,20 @@ void alkuload() {
   siivu = new Bitmap(0, siivunk, 319, 160, tausta);
 
   alasiivu = Load("SLICED.PCX");
+}
 
-  SetVideoMode(MODE_13H);
-  Paletti("AIJAT.PCX");
-  tausta->Ruudulle(0, 0, puskuri, -1);
-  FullPuskuri();
+std::vector<Bitmap**> SharedPictures() {
+  std::vector<Bitmap**> all = {&faijab, &koneb};
+  for (Bitmap*& b : raster) all.push_back(&b);
+  for (int k = 0; k < 18; k++) all.push_back(&aijat[k]);
+  for (Bitmap** b : {&sika, &nof}) all.push_back(b);
+  for (Bitmap*& b : kuplat) all.push_back(&b);
+  for (Bitmap*& b : alku) all.push_back(&b);
+  for (Bitmap** b : {&riihi, &tausta, &eleet, &eleett, &sauna, &ruma, &kone, &hole}) all.push_back(b);
+  for (Bitmap*& b : sceneoli) all.push_back(&b);
+  for (Bitmap*& b : textit) all.push_back(&b);
+  for (Bitmap** b : {&siivu, &alasiivu}) all.push_back(b);
+  return all;
 }
 
 void deletememory() {

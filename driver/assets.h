@@ -1,6 +1,8 @@
 // The shared pictures of the show: loaded and cut once by alkuload, released by deletememory.
 // The scenes only read them.
 #pragma once
+#include <cstdint>
+#include <vector>
 #include "bitmap/bitmap.h"
 
 extern Bitmap* faijab;       // father, 60 x 80, cut from FAIJA.PCX
@@ -31,5 +33,13 @@ extern Bitmap* alasiivu;     // SLICED.PCX, the bottom strip, drawn at (0, 160)
 // error and status 1.
 void alkuload();
 // Releases every shared picture and the frame buffer, once per run (end of show or Esc). The
-// pointers are left as they are.
+// pointers are left null.
 void deletememory();
+
+// alkuload's loading, cutting and grain alone, without the screen: the shared pictures and
+// puskuri as alkuload leaves them. The grain draws from the shared generator, whose state at
+// the start is kept in `sharedSeed`: the same state gives the same pictures.
+void LoadSharedPictures();
+extern std::uint32_t sharedSeed;
+// Every shared picture's pointer, in one fixed order (a snapshot's restore fills them).
+std::vector<Bitmap**> SharedPictures();

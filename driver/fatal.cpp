@@ -3,6 +3,7 @@
 
 #include "bitmap/bitmap.h"
 #include "platform/console.h"
+#include "platform/data_path.h"
 #include "platform/vga.h"
 
 void StopOutOfMemory() {
@@ -19,4 +20,5 @@ void StopMissingFile(const char* tiedosto) {
 void UseFatalStops() {
   PixelsFailed = StopOutOfMemory;
   PictureMissing = StopMissingFile;
+  PicturePath = DataPath;
 }

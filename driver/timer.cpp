@@ -2,6 +2,7 @@
 #include "driver/timer.h"
 
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 
@@ -24,11 +25,20 @@ void TimerHandler(...) { Counter.store(Counter.load() + 1); }
 
 void TimerHandler_end() {}
 
-void WaitOne() {
+void WaitOneBegin() {
+  machine.waiting = Waiting::kTime;
   if (frameja == 0) timer = Counter;
   frameja++;
-  while (Counter - timer < frameja) Idle();
-  Trace("wait %d %d", frameja, Counter - timer);
+}
+
+bool WaitOneOver() { return Counter - timer >= frameja; }
+
+void WaitOneEnd() { Trace("wait %d %d", frameja, Counter - timer); }
+
+void WaitOne() {
+  WaitOneBegin();
+  while (!WaitOneOver()) Idle();
+  WaitOneEnd();
 }
 
 int NeedSkip() { return frameja < Counter - timer ? 1 : 0; }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/resume.h"
+
 // Ticks since InitTimer; written only by the tick, read afresh at every test.
 extern std::atomic<std::int32_t> Counter;
 // Frame waits since the program started; never reset, also the show's animation clock.
@@ -21,5 +23,16 @@ void TimerHandler_end();
 
 // The frame wait: returns when frame number frameja + 1 is due, and counts it.
 void WaitOne();
+// The frame wait in the halves a resumable routine takes it in (WAIT_ONE): count the frame,
+// wait until WaitOneOver(), then trace it.
+void WaitOneBegin();
+bool WaitOneOver();
+void WaitOneEnd();
+#define WAIT_ONE(s, n)                  \
+  do {                                  \
+    WaitOneBegin();                     \
+    YIELD_UNTIL(s, n, WaitOneOver());   \
+    WaitOneEnd();                       \
+  } while (0)
 // 1 when the coming frame's tick is already over and it is to be skipped.
 int NeedSkip();

@@ -1,8 +1,7 @@
-// Allegro's start-up as the show calls it; the backend in use does it (the window backend
-// calls the library, platform/sdl/allegro.h; the others have nothing to start).
+// Allegro's start-up as the show calls it. No backend starts a library for it: the only part of
+// Allegro the show relied on, its timer, is the sound kit's tick, which every backend serves on
+// its own clock.
 #pragma once
 
-// allegro_init, then install_timer when the init succeeded (the timer module crashes on an
-// uninitialised library). Allegro's signal handlers are taken back afterwards, so that
-// Ctrl-C, the window's close button and the exit status stay the program's own.
+// allegro_init and install_timer, where the show calls them: a backend may act on them.
 void StartAllegro();

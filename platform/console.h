@@ -14,6 +14,11 @@ void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // two bytes a cell) to the text screen (puttext over the whole screen). Waits for the next
 // display refresh, as a copy timed to the retrace would.
 void PutText(const std::uint8_t* cells);
+// PutText in the two halves a resumable routine takes it in (PUT_TEXT, below): the copy and
+// the start of the wait for the refresh, then, once RefreshCame(), the screen's change.
+void PutTextBegin(const std::uint8_t* cells);
+bool RefreshCame();
+void PutTextEnd();
 
 // 1 when a key waits in the keyboard buffer; the key stays there (kbhit).
 int KeyWaiting();
@@ -21,6 +26,8 @@ int KeyWaiting();
 // Reads one character without echo, waiting for a key (getch): an extended key gives 0 and
 // then, at the next call, its scan code.
 int ReadChar();
+// True when ReadChar would not wait; otherwise the machine waits for a key from here on.
+bool CharReady();
 
 // The BIOS keyboard read (interrupt 16h, function 00h): waits for a key and returns its word,
 // character code in the low byte, scan code in the high byte.
@@ -32,6 +39,16 @@ long ClockTicks();
 // One pass of a busy wait: lets the machine go on (events, presentation, time) until
 // something may have changed. Every waiting loop of the show calls it.
 void Idle();
+// What a resumable routine waits for, and the pass of time that wait takes: to the next event
+// for a frame wait (Idle), to the next display refresh for a text copy, until a key for a key
+// read. The player of the show calls it between two steps.
+enum class Waiting : std::uint8_t { kTime, kRefresh, kKey };
+void PassTime();
 
-// Ends the program with `status` (exit): music off, window closed, output flushed.
+// Ends the program with `status` (exit): music off, window closed, output flushed. A backend
+// that lives on after the show (a libretro core) throws ProgramExit from its Finish instead,
+// caught where it stepped the show: the one way a run is abandoned.
 [[noreturn]] void ExitProgram(int status);
+struct ProgramExit {
+  int status;
+};

@@ -12,6 +12,8 @@
 
 #include "platform/console.h"
 #include "platform/echo.h"
+#include "platform/random.h"
+#include "platform/state.h"
 #include "platform/render.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
@@ -30,6 +32,38 @@ void Machine::ClearText() {
 
 void Machine::PushKey(std::uint16_t word) {
   if (keys.size() < 15) keys.push_back(word);
+}
+
+void KeepMachine(StateArchive& a) {
+  Machine& m = machine;
+  int mode = m.mode;
+  a.Field(mode, 0, 0xFF, "video mode");
+  if (a.Loading() && !a.Failed() && mode != MODE_TEXT && mode != MODE_13H && mode != MODE_TEXT50)
+    a.Fail("the snapshot's video mode is none of the show's");
+  if (a.Loading() && !a.Failed()) m.mode = mode;
+  a.Array(m.frame);
+  a.Range(m.dac, std::uint8_t{0}, std::uint8_t{63}, "DAC");
+  a.Array(m.text);
+  int rows = m.rows;
+  a.Field(rows, 25, 50, "text rows");
+  if (a.Loading() && !a.Failed() && rows != 25 && rows != 50) a.Fail("the snapshot's text rows are neither 25 nor 50");
+  if (a.Loading() && !a.Failed()) m.rows = rows;
+  a.Field(m.cursorx, 0, 79, "cursor column");
+  a.Field(m.cursory, 0, m.rows - 1, "cursor row");
+  std::uint8_t keys = static_cast<std::uint8_t>(m.keys.size());
+  a.Field(keys, std::uint8_t{0}, std::uint8_t{15}, "keyboard buffer");
+  std::uint16_t words[15] = {};
+  for (std::size_t i = 0; i < m.keys.size() && i < 15; i++) words[i] = m.keys[i];
+  a.Array(words);
+  if (a.Loading() && !a.Failed()) m.keys.assign(words, words + keys);
+  a.Field(m.pendingScan, -1, 0xFF, "pending scan code");
+  std::uint8_t waiting = static_cast<std::uint8_t>(m.waiting);
+  a.Field(waiting, std::uint8_t{0}, std::uint8_t{2}, "wait");
+  if (a.Loading() && !a.Failed()) m.waiting = static_cast<Waiting>(waiting);
+  a.Flag(m.refreshed, "refresh");
+  std::uint32_t random = RandomState();
+  a.Field(random);
+  if (a.Loading() && !a.Failed() && !SetRandomState(random)) a.Fail("the snapshot's generator state is no state of it");
 }
 
 static Backend* backend = nullptr;
@@ -118,10 +152,36 @@ void PrintText(const char* format, ...) {
   if (machine.mode != MODE_13H) CurrentBackend().Changed('p', 0);
 }
 
-void PutText(const std::uint8_t* cells) {
+void PutTextBegin(const std::uint8_t* cells) {
   std::memcpy(machine.text, cells, static_cast<std::size_t>(machine.rows * 160));
-  CurrentBackend().WaitRefresh();
+  machine.waiting = Waiting::kRefresh;
+  machine.refreshed = false;
+}
+
+bool RefreshCame() { return machine.refreshed; }
+
+void PutTextEnd() {
+  machine.waiting = Waiting::kTime;
   CurrentBackend().Changed('t', machine.rows);
+}
+
+void PutText(const std::uint8_t* cells) {
+  PutTextBegin(cells);
+  while (!RefreshCame()) PassTime();
+  PutTextEnd();
+}
+
+void PassTime() {
+  switch (machine.waiting) {
+    case Waiting::kRefresh:
+      if (CurrentBackend().WaitRefresh()) machine.refreshed = true;
+      break;
+    case Waiting::kKey:
+      CurrentBackend().WaitKey();
+      break;
+    default:
+      CurrentBackend().Idle();
+  }
 }
 
 // ---- keyboard ----
@@ -129,6 +189,15 @@ void PutText(const std::uint8_t* cells) {
 int KeyWaiting() {
   CurrentBackend().Poll();
   return machine.pendingScan >= 0 || !machine.keys.empty();
+}
+
+bool CharReady() {
+  if (machine.pendingScan >= 0 || !machine.keys.empty()) {
+    machine.waiting = Waiting::kTime;
+    return true;
+  }
+  machine.waiting = Waiting::kKey;
+  return false;
 }
 
 static std::uint16_t TakeKey() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/console.h"
 #include "platform/vga.h"
 
 class MusicPlayer;
@@ -18,6 +19,8 @@ struct Machine {
   int cursorx = 0, cursory = 0;
   std::deque<std::uint16_t> keys;   // the BIOS keyboard buffer: key words
   int pendingScan = -1;             // second half of an extended key for ReadChar
+  Waiting waiting = Waiting::kTime; // what the show's step waits for (PassTime)
+  bool refreshed = false;           // the refresh a text copy waits for came
 
   Machine();
   void ClearText();
@@ -27,6 +30,11 @@ struct Machine {
 };
 
 extern Machine machine;
+
+class StateArchive;
+// The machine's part of a snapshot: video memory, the DAC, the text screen, the keyboard
+// buffer, what the show waits for, and the shared generator.
+void KeepMachine(StateArchive& a);
 
 // The part of the machine that differs between a real window and the headless simulation.
 class Backend {
@@ -40,8 +48,9 @@ public:
   // 'f' frame copy (`rows` 160 or 200), 't' text copy, 'p' text printed, 'm' mode
   // change, 'd' DAC.
   virtual void Changed(char what, int rows) = 0;
-  // Blocks until the next display refresh (a text copy timed to the retrace).
-  virtual void WaitRefresh() = 0;
+  // Blocks until the next display refresh (a text copy timed to the retrace); false when it
+  // returned before one came (a run that reached its target on the way).
+  virtual bool WaitRefresh() = 0;
   // A blocking key read found the buffer empty: wait for a key (Idle is called around it).
   virtual void WaitKey() = 0;
   // The 91 Hz clock.

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/data_path.h"
 #include "platform/machine.h"
 #include "platform/player.h"
+#include "platform/state.h"
 #include "platform/trace.h"
 
 struct MIDASmodule_ {
@@ -27,7 +29,7 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   Trace("sound MIDASloadModule %d", TraceTick());
   auto* module = new MIDASmodule_;
   std::string why;
-  if (!module->player.Load(fileName, &why)) {
+  if (!module->player.Load(DataPath(fileName), &why)) {
     // The show plays on, on its clock, in silence: a word that it is meant so, once (a replay
     // or a trial run loads the module again without a word).
     if (CurrentBackend().Echoes())
@@ -59,6 +61,34 @@ void MIDASfreeModule(MIDASmodule module) {
 void MIDASstopBackgroundPlay() {
   Trace("sound MIDASstopBackgroundPlay %d", TraceTick());
 }
+
+void KeepModule(StateArchive& a, MIDASmodule& module) {
+  bool loaded = module != nullptr;
+  bool playing = module && module->player.Playing();
+  std::int64_t position = module ? module->player.Position() : 0;
+  a.Flag(loaded, "module");
+  a.Flag(playing, "music playing");
+  // Longer than any run of the show: a position past it would only render minutes of music.
+  a.Field(position, std::int64_t{0}, std::int64_t{30} * 60 * 48000, "music position");
+  if (!a.Loading() || a.Failed()) return;
+  if (loaded && !module) {
+    auto* m = new MIDASmodule_;
+    if (m->player.Load("humppa.xm"))
+      module = m;
+    else
+      delete m;  // the show played it silent: so it goes on
+  } else if (!loaded && module) {
+    delete module;
+    module = nullptr;
+  }
+  if (!module) return;
+  if (playing)
+    module->player.Resume(48000, position);
+  else
+    module->player.Stop();
+}
+
+MusicPlayer* PlayingMusic(MIDASmodule module) { return module && module->player.Playing() ? &module->player : nullptr; }
 
 void MIDASclose() {
   Trace("sound MIDASclose %d", TraceTick()); CurrentBackend().StartTick(0, nullptr); }

@@ -6,11 +6,13 @@
 
 namespace {
 const Bitmap* esilla = nullptr;  // the card being filmed
-
-void PiirraKortti(int) { esilla->Ruudulle(0, 0, puskuri, -1); }
 }  // namespace
 
+void KorttiAlku(const Bitmap* kortti) { esilla = kortti; }
+
+void KorttiPiirra(int) { esilla->Ruudulle(0, 0, puskuri, -1); }
+
 void Kortti(const char* nimi, const Bitmap* kortti, int ruutuja) {
-  esilla = kortti;
-  Osa(nimi, ruutuja, nullptr, PiirraKortti);
+  KorttiAlku(kortti);
+  Osa(nimi, ruutuja, nullptr, KorttiPiirra);
 }

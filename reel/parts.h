@@ -5,6 +5,9 @@ class Bitmap;
 
 // A card held for `ruutuja` frames, filmed like the show's opening pictures.
 void Kortti(const char* nimi, const Bitmap* kortti, int ruutuja);
+// Kortti's two halves for a stepped run: the card put up, and its drawing for Osa.
+void KorttiAlku(const Bitmap* kortti);
+void KorttiPiirra(int n);
 
 // Each filmed part runs its frames through Osa (reel/stage.h): XxxEfu builds its objects
 // (XxxAlku), films them with the motion XxxLiike on every frame and the drawing XxxPiirra on

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/random.h"
+#include "platform/resume.h"
 #include "platform/vga.h"
 #include "reel/parts.h"
 #include "reel/stage.h"
@@ -36,52 +37,95 @@ void Rakeista(Bitmap* kortti) {
 
 namespace reel {
 
-int main() {
+namespace {
+Sequence sequence;
+}  // namespace
+
+Sequence& State() { return sequence; }
+
+void ReelKuvat(Sequence& s) {
+  static const char* const kKortit[5] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX"};
+  for (int k = 0; k < 5; k++) {
+    s.kortit[k] = new Bitmap(kKortit[k], 0);
+    Rakeista(s.kortit[k]);
+  }
+  s.paja = new Bitmap("PAJA.PCX", 0);
+  s.lava = new Bitmap("LAVA.PCX", 0);
+  s.kangas = new Bitmap("KANGAS.PCX", 0);
+  s.kapy = new Bitmap("KAPY.PCX", 0);
+  // The textures are read at every texel the mapping names; the backdrops and cards are drawn
+  // whole at (0, 0) and clipped by the blit.
+  NeedPictureSize(s.kangas, "KANGAS.PCX", 1, 1);
+  NeedPictureSize(s.kapy, "KAPY.PCX", 1, 1);
+}
+
+void ReelKuvatPois(Sequence& s) {
+  for (Bitmap*& b : s.kortit) {
+    delete b;
+    b = nullptr;
+  }
+  for (Bitmap** b : {&s.paja, &s.lava, &s.kangas, &s.kapy}) {
+    delete *b;
+    *b = nullptr;
+  }
+}
+
+bool Step() {
+  Sequence& s = sequence;
+  RESUME(s);
   UseFatalStops();
   BuildTables();
   StartAllegro();
   SoitaNeAanetSillaMidaksella();
   InitTimer(24);
-  WaitOne();
+  WAIT_ONE(s, 1);
   alkuload();
   alasiivu->Ruudulle(0, 160, puskuri, -1);
   FullPuskuri();
   SetSceneWindow();
   AvaaStudio();
-  static const char* const kKortit[5] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX"};
-  Bitmap* kortit[5];
-  for (int k = 0; k < 5; k++) {
-    kortit[k] = new Bitmap(kKortit[k], 0);
-    Rakeista(kortit[k]);
-  }
-  Bitmap* paja = new Bitmap("PAJA.PCX", 0);
-  Bitmap* lava = new Bitmap("LAVA.PCX", 0);
-  Bitmap* kangas = new Bitmap("KANGAS.PCX", 0);
-  Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
-  // The textures are read at every texel the mapping names; the backdrops and cards are drawn
-  // whole at (0, 0) and clipped by the blit.
-  NeedPictureSize(kangas, "KANGAS.PCX", 1, 1);
-  NeedPictureSize(kapy, "KAPY.PCX", 1, 1);
+  s.kortitSeed = RandomState();
+  ReelKuvat(s);
 
-  Kortti("Nimikortti", kortit[0], 64);
-  Kortti("Kortti1", kortit[1], 48);
-  LamppuEfu(paja);
-  Kortti("Kortti2", kortit[2], 48);
-  PyramidiEfu(sauna, kapy);
-  Kortti("Kortti3", kortit[3], 48);
-  TanssijaEfu(lava, kangas);
-  Kortti("Loppukortti", kortit[4], 96);
+  s.osa = OsaState();
+  KorttiAlku(s.kortit[0]);
+  YIELD_UNTIL(s, 2, Osa(s.osa, "Nimikortti", 64, nullptr, KorttiPiirra));
+  s.osa = OsaState();
+  KorttiAlku(s.kortit[1]);
+  YIELD_UNTIL(s, 3, Osa(s.osa, "Kortti1", 48, nullptr, KorttiPiirra));
+  s.osa = OsaState();
+  LamppuAlku(s.paja);
+  YIELD_UNTIL(s, 4, Osa(s.osa, "Lamppu", kLamppuRuutuja, LamppuLiike, LamppuPiirra));
+  LamppuLoppu();
+  s.osa = OsaState();
+  KorttiAlku(s.kortit[2]);
+  YIELD_UNTIL(s, 5, Osa(s.osa, "Kortti2", 48, nullptr, KorttiPiirra));
+  s.osa = OsaState();
+  PyramidiAlku(sauna, s.kapy);
+  YIELD_UNTIL(s, 6, Osa(s.osa, "Pyramidi", kPyramidiRuutuja, PyramidiLiike, PyramidiPiirra));
+  PyramidiLoppu();
+  s.osa = OsaState();
+  KorttiAlku(s.kortit[3]);
+  YIELD_UNTIL(s, 7, Osa(s.osa, "Kortti3", 48, nullptr, KorttiPiirra));
+  s.osa = OsaState();
+  TanssijaAlku(s.lava, s.kangas);
+  YIELD_UNTIL(s, 8, Osa(s.osa, "Tanssija", kTanssijaRuutuja, TanssijaLiike, TanssijaPiirra));
+  TanssijaLoppu();
+  s.osa = OsaState();
+  KorttiAlku(s.kortit[4]);
+  YIELD_UNTIL(s, 9, Osa(s.osa, "Loppukortti", 96, nullptr, KorttiPiirra));
 
   EnaaEiSoitellaEdesMidaksella();
-  for (Bitmap* b : kortit) delete b;
-  delete paja;
-  delete lava;
-  delete kangas;
-  delete kapy;
+  ReelKuvatPois(s);
   SuljeStudio();
   deletememory();
   SetVideoMode(MODE_TEXT);
   ClearScreen();
+  RESUME_END(s);
+}
+
+int main() {
+  RunToEnd(Step);
   return 0;
 }
 
@@ -90,6 +134,8 @@ void Reset() {
   PyramidiLoppu();
   TanssijaLoppu();
   SuljeStudio();
+  ReelKuvatPois(sequence);
+  sequence = Sequence();
   std::memset(kalvo, 0, sizeof kalvo);
   FreshDriver();
   FreshScenes();

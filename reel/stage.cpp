@@ -56,23 +56,33 @@ void Kuvaa(const Bitmap* tausta, Object** kappaleet, int maara) {
   DrawFrame(kappaleet, maara, puskuri, syvyys, nullptr, kOrigoX, kOrigoY, kMittakaava, 0, 1, 319, 159);
 }
 
-void Osa(const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n)) {
+bool Osa(OsaState& s, const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n)) {
+  RESUME(s);
   SceneBegins(nimi);
-  for (int n = 0; n < ruutuja && !KeyWaiting(); n++) {
-    if (liike) liike(n);
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      piirra(n);
-      LisaaNoiseVert(puskuri, frameja);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, frameja);
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      Quake(kReelScene, n);
-      SmallPuskuri();
+  for (s.n = 0; s.n < ruutuja && !KeyWaiting(); s.n++) {
+    {
+      const int n = s.n;
+      if (liike) liike(n);
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        piirra(n);
+        LisaaNoiseVert(puskuri, frameja);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, frameja);
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        Quake(kReelScene, n);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();
+  RESUME_END(s);
+}
+
+void Osa(const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n)) {
+  OsaState s;
+  RunToEnd([&] { return Osa(s, nimi, ruutuja, liike, piirra); });
 }

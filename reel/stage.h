@@ -44,3 +44,10 @@ void Kuvaa(const Bitmap* tausta, Object** kappaleet, int maara);
 // `piirra(n)`, the film filters, the slice, the decoration and the presentation; then the
 // frame wait. A key that ends the part is handed to Nappi: Esc ends the reel there.
 void Osa(const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n));
+// Osa stepped to its next frame wait (platform/resume.h); a new part starts from a new state.
+struct OsaState {
+  static constexpr int kWaits = 1;
+  int at = 0;
+  int n = 0;
+};
+bool Osa(OsaState& s, const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n));

@@ -46,31 +46,45 @@ void PiirraLehma(int fr, Bitmap* leh1, Bitmap* leh2, Bitmap* kapy) {
   }
 }
 
-void LehmaEfu() {
+void LehmaKuvat(LehmaEfuState& s) {
+  s.leh1 = new Bitmap("LEHMA1.PCX", 0);
+  s.leh2 = new Bitmap("LEHMA2.PCX", 0);
+  s.kapy = new Bitmap("KAPY.PCX", 0);
+  NeedPictureSize(s.kapy, "KAPY.PCX", 91, 81);  // texels up to column 90 and row 80 are read
+}
+
+bool LehmaEfu(LehmaEfuState& s) {
+  RESUME(s);
   SceneBegins("LehmaEfu");
-  Bitmap* leh1 = new Bitmap("LEHMA1.PCX", 0);
-  Bitmap* leh2 = new Bitmap("LEHMA2.PCX", 0);
-  Bitmap* kapy = new Bitmap("KAPY.PCX", 0);
-  NeedPictureSize(kapy, "KAPY.PCX", 91, 81);  // texels up to column 90 and row 80 are read
+  LehmaKuvat(s);
   // The clip window is the one the earlier scenes left: columns 0..319, rows 1..159.
-  for (int fr = 0; fr < 600 && !KeyWaiting(); fr++) {
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      PiirraLehma(fr, leh1, leh2, kapy);
-      // This scene hands the filters its own frame number, not frameja.
-      LisaaNoiseVert(puskuri, fr);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, fr);
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      Quake(5, fr);
-      SmallPuskuri();
+  for (s.fr = 0; s.fr < 600 && !KeyWaiting(); s.fr++) {
+    {
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        PiirraLehma(s.fr, s.leh1, s.leh2, s.kapy);
+        // This scene hands the filters its own frame number, not frameja.
+        LisaaNoiseVert(puskuri, s.fr);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, s.fr);
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        Quake(5, s.fr);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();  // on Esc the show ends here, without these three deletes
-  delete leh1;
-  delete leh2;
-  delete kapy;
+  delete s.leh1;
+  delete s.leh2;
+  delete s.kapy;
+  s.leh1 = s.leh2 = s.kapy = nullptr;
+  RESUME_END(s);
+}
+
+void LehmaEfu() {
+  LehmaEfuState s;
+  RunToEnd([&] { return LehmaEfu(s); });
 }

@@ -1,9 +1,21 @@
 // The cow: the scene, and the arithmetic of its turning pyramid.
 #pragma once
 
+class Bitmap;
 // The scene: 600 frames over the sauna, loading LEHMA1.PCX, LEHMA2.PCX and KAPY.PCX itself
-// and freeing them at its end.
+// and freeing them at its end. LehmaEfu() runs it to its end; LehmaEfu(s) steps it.
+struct LehmaEfuState {
+  static constexpr int kWaits = 1;
+  int at = 0;
+  int fr = 0;
+  Bitmap* leh1 = nullptr;
+  Bitmap* leh2 = nullptr;
+  Bitmap* kapy = nullptr;
+};
+bool LehmaEfu(LehmaEfuState& s);
 void LehmaEfu();
+// The scene's three pictures, loaded as its start loads them (a restored state has them so).
+void LehmaKuvat(LehmaEfuState& s);
 
 // The pyramid's apex, fixed on the screen.
 constexpr int kApexX = 70, kApexY = 40;

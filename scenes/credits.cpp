@@ -10,28 +10,38 @@
 #include "scenes/scenes.h"
 #include "scenes/window.h"
 
-void EndCredit() {
+bool EndCredit(EndCreditState& s) {
+  RESUME(s);
   SceneBegins("EndCredit");
-  Bitmap* tekijat = new Bitmap("TEKMOR.PCX", 0);
+  s.tekijat = new Bitmap("TEKMOR.PCX", 0);
   SetSceneWindow();
-  for (int i = 0; i < 150 && !KeyWaiting(); i++) {
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      for (int x = 0; x < 320; x++) puskuri[x] = 0;
-      // One row down: the picture's row 199 falls to the blit's row clipping.
-      tekijat->Ruudulle(0, 1, puskuri, -1);
-      LisaaNoiseVert(puskuri, frameja);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, frameja);
-      Quake(8, i);
-      // Here the slice comes after the decoration and covers it where they overlap.
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      SmallPuskuri();
+  for (s.i = 0; s.i < 150 && !KeyWaiting(); s.i++) {
+    {
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        for (int x = 0; x < 320; x++) puskuri[x] = 0;
+        // One row down: the picture's row 199 falls to the blit's row clipping.
+        s.tekijat->Ruudulle(0, 1, puskuri, -1);
+        LisaaNoiseVert(puskuri, frameja);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, frameja);
+        Quake(8, s.i);
+        // Here the slice comes after the decoration and covers it where they overlap.
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();
-  delete tekijat;
+  delete s.tekijat;
+  s.tekijat = nullptr;
+  RESUME_END(s);
+}
+
+void EndCredit() {
+  EndCreditState s;
+  RunToEnd([&] { return EndCredit(s); });
 }

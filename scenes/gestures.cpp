@@ -77,29 +77,42 @@ void Mosaiikki(const std::uint8_t* data, int f, int n) {
 
 }  // namespace
 
-void Eleet() {
+bool Eleet(EleetState& s) {
+  RESUME(s);
   NeedPicturePixels(eleet, "ELEET.PCX", 65536);  // the mosaic reads 65536 bytes of it
-  const std::uint8_t* data = eleet->buf;          // read as 256 x 256, stride 256
   SceneBegins("Eleet");
-  for (int f = 0; f < osa1pit && !KeyWaiting(); f++) {
-    const bool drawn = !NeedSkip();
-    if (drawn) Kuva(1, f * 1000 / osa1pit, f);
-    SceneFrame(drawn);
-    WaitOne();
+  for (s.f = 0; s.f < osa1pit && !KeyWaiting(); s.f++) {
+    {
+      const bool drawn = !NeedSkip();
+      if (drawn) Kuva(1, s.f * 1000 / osa1pit, s.f);
+      SceneFrame(drawn);
+    }
+    WAIT_ONE(s, 1);
   }
-  for (int f = 0; f < osa2pit && !KeyWaiting(); f++) {
-    const bool drawn = !NeedSkip();
-    if (drawn) Mosaiikki(data, f, osa1pit + f);
-    SceneFrame(drawn);
-    WaitOne();
+  for (s.f = 0; s.f < osa2pit && !KeyWaiting(); s.f++) {
+    {
+      const std::uint8_t* data = eleet->buf;  // read as 256 x 256, stride 256
+      const bool drawn = !NeedSkip();
+      if (drawn) Mosaiikki(data, s.f, osa1pit + s.f);
+      SceneFrame(drawn);
+    }
+    WAIT_ONE(s, 2);
   }
-  for (int g = osa2pit; g < osa2pit + osa3pit && !KeyWaiting(); g++) {
-    const bool drawn = !NeedSkip();
-    // From g = 200 on the caption's value is 1000 or more and nothing of it is drawn.
-    if (drawn) Kuva(2, g * 1000 / (osa2pit + 40), osa1pit + g);
-    SceneFrame(drawn);
-    WaitOne();
+  for (s.g = osa2pit; s.g < osa2pit + osa3pit && !KeyWaiting(); s.g++) {
+    {
+      const bool drawn = !NeedSkip();
+      // From g = 200 on the caption's value is 1000 or more and nothing of it is drawn.
+      if (drawn) Kuva(2, s.g * 1000 / (osa2pit + 40), osa1pit + s.g);
+      SceneFrame(drawn);
+    }
+    WAIT_ONE(s, 3);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();
+  RESUME_END(s);
+}
+
+void Eleet() {
+  EleetState s;
+  RunToEnd([&] { return Eleet(s); });
 }

@@ -3,6 +3,14 @@
 #include <cstdint>
 
 // The scene: 240 frames of the gesturing picture, 160 of the mosaic, 120 of the picture again.
+// Eleet() runs it to its end; Eleet(s) steps it to its next frame wait.
+struct EleetState {
+  static constexpr int kWaits = 3;
+  int at = 0;
+  int f = 0;
+  int g = 0;
+};
+bool Eleet(EleetState& s);
 void Eleet();
 
 // The phase lengths, in frames.

@@ -79,27 +79,33 @@ void PiirraMatka(int fr, const int faija[3], const int kone[3]) {
   DrawText(0, 4 * fr + 120, puskuri);
 }
 
-void FaijanMatka() {
-  int faija[3] = {0, 0, 0};
-  int kone[3] = {0, 0, 0};  // the machine's centre and angle (not the picture kone)
-  int tky = 0, sy = 0;
+bool FaijanMatka(FaijanMatkaState& s) {
+  RESUME(s);
   SetSceneWindow();  // the gestures and the cow inherit it
   SceneBegins("FaijanMatka");
-  for (int fr = -30; fr < 220 && !KeyWaiting(); fr++) {
-    FaijanLiike(fr, faija, kone, tky, sy);
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      PiirraMatka(fr, faija, kone);
-      LisaaNoiseVert(puskuri, frameja);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, frameja);
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      Quake(3, fr);
-      SmallPuskuri();
+  for (s.fr = -30; s.fr < 220 && !KeyWaiting(); s.fr++) {
+    {
+      FaijanLiike(s.fr, s.faija, s.kone, s.tky, s.sy);
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        PiirraMatka(s.fr, s.faija, s.kone);
+        LisaaNoiseVert(puskuri, frameja);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, frameja);
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        Quake(3, s.fr);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();
+  RESUME_END(s);
+}
+
+void FaijanMatka() {
+  FaijanMatkaState s;
+  RunToEnd([&] { return FaijanMatka(s); });
 }

@@ -2,6 +2,16 @@
 #pragma once
 
 // The scene: 250 frames, fr = -30 to 219; the father walks, the machine hovers, then is flung.
+// FaijanMatka() runs it to its end; FaijanMatka(s) steps it to its next frame wait.
+struct FaijanMatkaState {
+  static constexpr int kWaits = 1;
+  int at = 0;
+  int fr = 0;
+  int faija[3] = {0, 0, 0};
+  int kone[3] = {0, 0, 0};  // the machine's centre and angle (not the picture kone)
+  int tky = 0, sy = 0;
+};
+bool FaijanMatka(FaijanMatkaState& s);
 void FaijanMatka();
 
 // The motion of frame `fr`, run on every frame, drawn or skipped. faija and kone are the

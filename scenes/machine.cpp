@@ -31,26 +31,34 @@ void PiirraKone(int n, const int lamput[5][8]) {
   sceneoli[n <= 219 ? 0 : 1]->Ruudulle(0, 0, puskuri, 0);
 }
 
-void KoneEfu() {
-  int lamput[5][8];
+bool KoneEfu(KoneEfuState& s) {
+  RESUME(s);
   SceneBegins("KoneEfu");
-  SytytaLamput(lamput);
+  SytytaLamput(s.lamput);
   // No clip window of its own: the scratches keep the one the earlier scenes set.
-  for (int n = 0; n < 400 && !KeyWaiting(); n++) {
-    VaihdaLamppu(lamput);  // on skipped frames too: the panel keeps the schedule's pace
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      PiirraKone(n, lamput);
-      LisaaNoiseVert(puskuri, frameja);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, frameja);
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      Quake(6, n);
-      SmallPuskuri();
+  for (s.n = 0; s.n < 400 && !KeyWaiting(); s.n++) {
+    {
+      VaihdaLamppu(s.lamput);  // on skipped frames too: the panel keeps the schedule's pace
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        PiirraKone(s.n, s.lamput);
+        LisaaNoiseVert(puskuri, frameja);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, frameja);
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        Quake(6, s.n);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();
+  RESUME_END(s);
+}
+
+void KoneEfu() {
+  KoneEfuState s;
+  RunToEnd([&] { return KoneEfu(s); });
 }

@@ -1,7 +1,15 @@
 // The machine: the scene, and the lamp panel that blinks on every frame, drawn or not.
 #pragma once
 
-// The scene: 400 frames of the machine, its lamps and the people in front of it.
+// The scene: 400 frames of the machine, its lamps and the people in front of it. KoneEfu()
+// runs it to its end; KoneEfu(s) steps it to its next frame wait (platform/resume.h).
+struct KoneEfuState {
+  static constexpr int kWaits = 1;
+  int at = 0;
+  int n = 0;
+  int lamput[5][8] = {};
+};
+bool KoneEfu(KoneEfuState& s);
 void KoneEfu();
 
 // The panel: 5 columns (x = 258 + 10i) by 8 rows (y = 29 + 12j), 0 dark, 1 lit.

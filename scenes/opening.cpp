@@ -10,25 +10,35 @@
 #include "scenes/scenes.h"
 #include "scenes/window.h"
 
-void AlkuKuvat() {
+bool AlkuKuvat(AlkuKuvatState& s) {
+  RESUME(s);
   // The later scenes find the line drawer's window so unless they set their own.
   SetSceneWindow();
   SceneBegins("AlkuKuvat");
-  for (int i = 0; i < 240 && !KeyWaiting(); i++) {
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      const bool first = i < 80;
-      alku[first ? 0 : 1]->Ruudulle(0, 0, puskuri, -1);
-      LisaaNoiseVert(puskuri, frameja);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, frameja);
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      Quake(first ? 1 : 2, first ? i : i - 80);
-      SmallPuskuri();
+  for (s.i = 0; s.i < 240 && !KeyWaiting(); s.i++) {
+    {
+      const int i = s.i;
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        const bool first = i < 80;
+        alku[first ? 0 : 1]->Ruudulle(0, 0, puskuri, -1);
+        LisaaNoiseVert(puskuri, frameja);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, frameja);
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        Quake(first ? 1 : 2, first ? i : i - 80);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
   if (KeyWaiting()) Nappi();
+  RESUME_END(s);
+}
+
+void AlkuKuvat() {
+  AlkuKuvatState s;
+  RunToEnd([&] { return AlkuKuvat(s); });
 }

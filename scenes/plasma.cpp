@@ -56,27 +56,38 @@ void DrawPlasma(const PlasmaTables& p, int t, std::uint8_t* kohde) {
     }
 }
 
-void PlasmaEfu() {
+bool PlasmaEfu(PlasmaEfuState& s) {
+  RESUME(s);
   SceneBegins("PlasmaEfu");
-  PlasmaTables* p = new PlasmaTables;
-  BuildPlasmaTables(*p);
-  for (int t = 0; t <= 299 && !KeyWaiting(); t++) {
-    const bool drawn = !NeedSkip();
-    if (drawn) {
-      DrawPlasma(*p, t, puskuri);
-      ruma->Ruudulle(0, 0, puskuri, 0);
-      // This scene hands the filters its own frame number, not frameja.
-      LisaaNoiseVert(puskuri, t);
-      Soft(puskuri, puskuri);
-      LisaaNoise(puskuri, t);
-      siivu->Ruudulle(0, siivunk, puskuri, 0);
-      Quake(7, t);
-      SmallPuskuri();
+  s.p = new PlasmaTables;
+  BuildPlasmaTables(*s.p);
+  for (s.t = 0; s.t <= 299 && !KeyWaiting(); s.t++) {
+    {
+      const int t = s.t;
+      const bool drawn = !NeedSkip();
+      if (drawn) {
+        DrawPlasma(*s.p, t, puskuri);
+        ruma->Ruudulle(0, 0, puskuri, 0);
+        // This scene hands the filters its own frame number, not frameja.
+        LisaaNoiseVert(puskuri, t);
+        Soft(puskuri, puskuri);
+        LisaaNoise(puskuri, t);
+        siivu->Ruudulle(0, siivunk, puskuri, 0);
+        Quake(7, t);
+        SmallPuskuri();
+      }
+      SceneFrame(drawn);
     }
-    SceneFrame(drawn);
-    WaitOne();
+    WAIT_ONE(s, 1);
   }
   SceneEnds();
-  delete p;
+  delete s.p;
+  s.p = nullptr;
   if (KeyWaiting()) Nappi();
+  RESUME_END(s);
+}
+
+void PlasmaEfu() {
+  PlasmaEfuState s;
+  RunToEnd([&] { return PlasmaEfu(s); });
 }

@@ -2,7 +2,16 @@
 #pragma once
 #include <cstdint>
 
-// The scene: 300 frames of plasma under RUMA.PCX.
+struct PlasmaTables;
+// The scene: 300 frames of plasma under RUMA.PCX. PlasmaEfu() runs it to its end; PlasmaEfu(s)
+// steps it to its next frame wait.
+struct PlasmaEfuState {
+  static constexpr int kWaits = 1;
+  int at = 0;
+  int t = 0;
+  PlasmaTables* p = nullptr;
+};
+bool PlasmaEfu(PlasmaEfuState& s);
 void PlasmaEfu();
 
 // The tables the scene builds on entry and drops at its end. Sini: two periods of a sine,

@@ -1,20 +1,22 @@
 // The trace of the scenes: their start, their drawn and skipped frames, their end.
 #include "scenes/scenes.h"
 
+#include <cstdio>
+
 #include "platform/trace.h"
 
 namespace {
-const char* current = "";
-int drawn = 0;
-int skipped = 0;
+SceneCount count;
 }  // namespace
 
+SceneCount& CurrentSceneCount() { return count; }
+
 void SceneBegins(const char* name) {
-  current = name;
-  drawn = skipped = 0;
+  std::snprintf(count.name, sizeof count.name, "%s", name);
+  count.drawn = count.skipped = 0;
   Trace("scene %s %d", name, TraceTick());
 }
 
-void SceneFrame(bool wasDrawn) { (wasDrawn ? drawn : skipped)++; }
+void SceneFrame(bool wasDrawn) { (wasDrawn ? count.drawn : count.skipped)++; }
 
-void SceneEnds() { Trace("end %s %d %d %d", current, drawn, skipped, TraceTick()); }
+void SceneEnds() { Trace("end %s %d %d %d", count.name, count.drawn, count.skipped, TraceTick()); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/resume.h"
 #include "platform/vga.h"
 
 int UusiSine[256];
@@ -98,20 +99,29 @@ void DrawTunnelFrame(int frame) {
     }
 }
 
-void tunn() {
+bool tunn(TunnelState& s) {
+  RESUME(s);
   SetVideoMode(MODE_TEXT50);
   BuildTunnelTables();
   CastRays();
-  long start = ClockTicks();
-  int frame = 0;
+  s.start = ClockTicks();
+  s.frame = 0;
   do {
-    DrawTunnelFrame(frame);
-    frame++;
-    PutText(uusipuku);
-  } while (frame <= 99);
+    DrawTunnelFrame(s.frame);
+    s.frame++;
+    PUT_TEXT(s, 1, uusipuku);
+  } while (s.frame <= 99);
   SetVideoMode(MODE_TEXT);
-  long ticks = ClockTicks() - start;
-  // A clock that did not advance at all is taken as one tick: the rate is then an upper bound.
-  if (ticks < 1) ticks = 1;
-  PrintText("Frameja %.1f/sec...\n\r", 91.0 * frame / ticks);
+  {
+    long ticks = ClockTicks() - s.start;
+    // A clock that did not advance at all is taken as one tick: the rate is then an upper bound.
+    if (ticks < 1) ticks = 1;
+    PrintText("Frameja %.1f/sec...\n\r", 91.0 * s.frame / ticks);
+  }
+  RESUME_END(s);
+}
+
+void tunn() {
+  TunnelState s;
+  RunToEnd([&] { return tunn(s); });
 }

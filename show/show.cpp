@@ -16,8 +16,14 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/random.h"
+#include "platform/resume.h"
 #include "platform/vga.h"
+#include "scenes/cow.h"
 #include "scenes/fresh.h"
+#include "scenes/gestures.h"
+#include "scenes/journey.h"
+#include "scenes/machine.h"
+#include "scenes/plasma.h"
 #include "scenes/scenes.h"
 #include "scenes/tunnel.h"
 
@@ -26,41 +32,62 @@ Bitmap* paska = nullptr;
 
 namespace show {
 
-int main() {
+namespace {
+Sequence sequence;
+}  // namespace
+
+Sequence& State() { return sequence; }
+
+bool Step() {
+  Sequence& s = sequence;
+  RESUME(s);
   UseFatalStops();
   BuildTables();
   StartAllegro();
   SoitaNeAanetSillaMidaksella();
   InitTimer(24);
-  WaitOne();
-  tunn();
+  WAIT_ONE(s, 1);
+  YIELD_UNTIL(s, 2, tunn(s.tunnel));
   paska = new Bitmap("PASKA.PCX", 0);
   alkuload();
   std::memset(puskuri, 0, 64000);
   paska->Ruudulle(0, 0, puskuri, -1);
   FullPuskuri();
-  for (int i = 0; i < 50; i++) WaitOne();
+  for (s.i = 0; s.i < 50; s.i++) WAIT_ONE(s, 3);
   delete paska;
   paska = nullptr;
   alasiivu->Ruudulle(0, 160, puskuri, -1);
   FullPuskuri();
-  AlkuKuvat();
-  FaijanMatka();
-  Eleet();
-  LehmaEfu();
-  KoneEfu();
-  PlasmaEfu();
-  EndCredit();
+  YIELD_UNTIL(s, 4, AlkuKuvat(s.alku));
+  YIELD_UNTIL(s, 5, FaijanMatka(s.matka));
+  YIELD_UNTIL(s, 6, Eleet(s.eleet));
+  YIELD_UNTIL(s, 7, LehmaEfu(s.lehma));
+  YIELD_UNTIL(s, 8, KoneEfu(s.kone));
+  YIELD_UNTIL(s, 9, PlasmaEfu(s.plasma));
+  YIELD_UNTIL(s, 10, EndCredit(s.credit));
   EnaaEiSoitellaEdesMidaksella();
-  ReadChar();
-  ReadChar();
+  READ_CHAR(s, 11);
+  READ_CHAR(s, 12);
   deletememory();
   SetVideoMode(MODE_TEXT);
   ClearScreen();
+  RESUME_END(s);
+}
+
+int main() {
+  RunToEnd(Step);
   return 0;
 }
 
 void Reset() {
+  // What the scenes held when the run was left (their pictures, the plasma's tables) goes with
+  // it: a run left in a scene holds them in its state, nowhere else.
+  delete sequence.lehma.leh1;
+  delete sequence.lehma.leh2;
+  delete sequence.lehma.kapy;
+  delete sequence.plasma.p;
+  delete sequence.credit.tekijat;
+  sequence = Sequence();
   FreshDriver();
   FreshScenes();
   delete paska;

@@ -80,11 +80,10 @@ std::filesystem::path Scratch(const std::string& name) {
 
 struct Sequence {
   const char* name;
-  int (*run)();
-  void (*reset)();
+  const SequenceCalls& calls;
 };
-const Sequence kShow{"show", show::main, show::Reset};
-const Sequence kReel{"reel", reel::main, reel::Reset};
+const Sequence kShow{"show", show::kCalls};
+const Sequence kReel{"reel", reel::kCalls};
 
 // Plays `sequence` through the player with `keys`; `control` acts as the viewer at every tick.
 // Returns the run's lines and sound from the last hand-over on (the whole run without one), and
@@ -113,10 +112,10 @@ Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)>
     EXPECT_TRUE(live.Configure(options));
     Player() = Playback();
     std::filesystem::current_path(kData);
-    sequence.reset();
-    played.status = PlayShow(live, sequence.run, sequence.reset);
+    sequence.calls.reset();
+    played.status = PlayShow(live, sequence.calls);
     live.Finish(played.status);
-    sequence.reset();
+    sequence.calls.reset();
     std::filesystem::current_path(before);
     const std::vector<std::int16_t> sound = ReadWav(wav);
     played.from.lines.assign(live.lines.begin() + static_cast<long>(live.resumedLine), live.lines.end());

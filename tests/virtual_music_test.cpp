@@ -1,7 +1,7 @@
-// The virtual machine's music without an output that takes it: the module is not mixed as
-// time passes (or mixed aside, on a thread of its own), yet once brought up to the moment
-// (SyncMusic) it stands exactly where a run with a WAV open has it, the way a seek hands it to
-// a real audio device.
+// The virtual machine's music without an output that takes it: the module is not read as
+// time passes, only its position moves, yet it stands exactly where a run with a WAV open has
+// it, the way a seek hands it to a real audio device; and a player put at a position plays on
+// as one that played up to there.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,12 +47,6 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
          for (const std::int64_t units : {std::int64_t{1}, std::int64_t{7}, 4095 * kAudioFrame + 3, kSecond / 3, kAudioFrame - 1})
            r.vm.Work(units);
        }},
-      {"brought up in the middle",
-       [](MusicRun& r) {
-         r.vm.Work(2 * kSecond);
-         r.vm.SyncMusic();
-         r.vm.Work(3 * kSecond + 5);
-       }},
       {"stopped and started again",
        [](MusicRun& r) {
          r.vm.Work(2 * kSecond);
@@ -63,23 +57,18 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
        }},
   };
   for (const auto& c : cases) {
-    VirtualBackend::Options toWav, toCallback, none, aside;
+    VirtualBackend::Options toWav, toCallback, none;
     toWav.wavPath = ::testing::TempDir() + "virtual_music.wav";
     toCallback.sound = [](const std::int16_t*, int) {};  // as a frontend takes the sound
-    aside.mixAside = true;  // as a seek's replay mixes it, on a thread of its own
-    MusicRun recorded(toWav), handedOn(toCallback), bare(none), mixedAside(aside);
-    for (MusicRun* run : {&recorded, &handedOn, &bare, &mixedAside}) c.steps(*run);
-    EXPECT_EQ(recorded.vm.MusicOwed(), 0) << c.name;
-    EXPECT_EQ(handedOn.vm.MusicOwed(), 0) << c.name << ": the sound callback is an output";
-    EXPECT_GT(bare.vm.MusicOwed(), 0) << c.name << ": the bare run mixed what nobody hears";
-    bare.vm.SyncMusic();
-    EXPECT_EQ(bare.vm.MusicOwed(), 0) << c.name;
-    mixedAside.vm.SyncMusic();
+    MusicRun recorded(toWav), handedOn(toCallback), bare(none), jumped(none);
+    for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
+    EXPECT_EQ(bare.player.Position(), recorded.player.Position()) << c.name;
+    jumped.player.Resume(VirtualBackend::kAudioRate, recorded.player.Position());
     const std::vector<std::int16_t> next = recorded.Next(9600);
     EXPECT_EQ(handedOn.Next(9600), next) << c.name;
     EXPECT_EQ(bare.Next(9600), next) << c.name;
-    EXPECT_EQ(mixedAside.Next(9600), next) << c.name << ": mixed aside";
-    for (MusicRun* run : {&recorded, &handedOn, &bare, &mixedAside}) run->vm.Finish(0);
+    EXPECT_EQ(jumped.Next(9600), next) << c.name << ": put at the position";
+    for (MusicRun* run : {&recorded, &handedOn, &bare, &jumped}) run->vm.Finish(0);
   }
 }
 

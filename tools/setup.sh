@@ -24,7 +24,7 @@ install_packages() {
 }
 
 # What building and playing the show needs (ccache makes rebuilds fast: see the README).
-SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev liballegro4-dev libpng-dev
+SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev libpng-dev
   libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
   retroarch-dev zlib1g-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib

@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/allegro.h"
 #include "platform/console.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
@@ -90,7 +89,7 @@ public:
   void Poll() override;
   void Idle() override;
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override { Idle(); }
   void Suspend() override;
   void Resume(const Handover& handover) override;
@@ -99,7 +98,8 @@ public:
   void StartTick(unsigned millihertz, void (*callback)()) override;
   void StartSound(MusicPlayer* player) override;
   void StopSound() override;
-  void StartAllegro() override { StartAllegroLibrary(); }
+  // The show's timer is the sound kit's tick, served by the audio clock: no timer library.
+  void StartAllegro() override {}
   void Finish(int status) override;
   void TraceLine(const char* line) override { WriteTrace("%s\n", line); }
 
@@ -109,7 +109,7 @@ private:
   void Command(Control control);
   void ShowBar(bool shown);
   void CheckBar();
-  void CheckSeek();
+  bool CheckSeek();
   void WaitWhilePaused();
   void HoldEnd();
   void PumpEvents();
@@ -290,10 +290,8 @@ void WindowBackend::Resume(const Handover& h) {
   Present();
 }
 
-// Playing on throws the show out of its wait when a seek waits.
-void WindowBackend::CheckSeek() {
-  if (Player().SeekWaiting()) throw ShowRestart();
-}
+// A wait gives way to a seek: the player takes it between two steps of the show.
+bool WindowBackend::CheckSeek() { return Player().SeekWaiting(); }
 
 // Paused: nothing is drawn again until an event comes (a key, the window uncovered).
 void WindowBackend::WaitWhilePaused() {
@@ -302,7 +300,6 @@ void WindowBackend::WaitWhilePaused() {
     WaitForEvent(500);  // the signals' quit is seen within half a second
     PumpEvents();
   }
-  CheckSeek();
 }
 
 // Full screen and back; back in a window, its size and place as before, the picture whole.
@@ -473,23 +470,26 @@ void WindowBackend::WaitForEvent(int ms) {
 
 void WindowBackend::Idle() {
   PumpEvents();
-  CheckSeek();
+  if (CheckSeek()) return;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return;
   if (barShown_) CheckBar();
   if (dirty_ && Clock::now() - lastRefresh_ >= refresh_) Present();
   SleepUntilNextTick();
 }
 
-void WindowBackend::WaitRefresh() {
+bool WindowBackend::WaitRefresh() {
   // The display's next refresh: paced by the steady clock at the display's rate.
   PumpEvents();
-  CheckSeek();
+  if (CheckSeek()) return false;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return false;
   auto due = refreshDue_ + refresh_;
   if (due < Clock::now()) due = Clock::now();
   std::this_thread::sleep_until(due);
   refreshDue_ = due;
   Present();
+  return true;
 }
 
 void WindowBackend::Changed(char what, int rows) {

@@ -86,7 +86,7 @@ public:
   void Poll() override { Service(0); }
   void Idle() override;
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override;
   long Clock() override;
   int Ticks() override { return clock_ ? clock_->Ticks() : audio_.Ticks(); }
@@ -101,7 +101,7 @@ public:
 
 private:
   void Command(Control control);
-  void CheckSeek();
+  bool CheckSeek();
   void WaitWhilePaused();
   void GiveKeys(const std::vector<std::uint16_t>& keys);
   std::int64_t Now() const;
@@ -387,12 +387,12 @@ void TerminalBackend::Command(Control control) {
   if (wasPaused != Player().Paused() || Player().SeekWaiting() != lineShown_) dirty_ = true;
 }
 
-void TerminalBackend::CheckSeek() {
-  if (Player().SeekWaiting()) {
-    if (dirty_) Present();
-    FlushAll();
-    throw ShowRestart();
-  }
+// A wait gives way to a seek: the player takes it between two steps of the show.
+bool TerminalBackend::CheckSeek() {
+  if (!Player().SeekWaiting()) return false;
+  if (dirty_) Present();
+  FlushAll();
+  return true;
 }
 
 // Paused: no picture and no time pass; the terminal sleeps until a key or a signal.
@@ -401,7 +401,6 @@ void TerminalBackend::WaitWhilePaused() {
     if (dirty_) Present();
     Service(pendingAt_ < pending_.size() || input_.Waiting() ? kEscWait : -1);
   }
-  CheckSeek();
 }
 
 void TerminalBackend::Suspend() {
@@ -428,8 +427,9 @@ void TerminalBackend::Resume(const Handover& h) {
 
 void TerminalBackend::Idle() {
   Service(0);
-  CheckSeek();
+  if (CheckSeek()) return;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return;
   if (dirty_ && Due()) Present();
   if (clock_) {
     clock_->Idle();
@@ -442,14 +442,16 @@ void TerminalBackend::Idle() {
   Service(timeout);
 }
 
-void TerminalBackend::WaitRefresh() {
+bool TerminalBackend::WaitRefresh() {
   Service(0);
-  CheckSeek();
+  if (CheckSeek()) return false;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return false;
   if (clock_) {
     Service(0);
-    clock_->WaitRefresh();
+    const bool came = clock_->WaitRefresh();
     CheckHold();
+    if (!came) return false;
   } else {
     // The display's next refresh, paced at the VGA's 70 Hz.
     std::int64_t due = std::max(refreshDue_ + kRefreshPeriod, Now());
@@ -458,13 +460,15 @@ void TerminalBackend::WaitRefresh() {
   }
   dirty_ = true;
   if (Due()) Present();
+  return true;
 }
 
 void TerminalBackend::WaitKey() {
   if (!clock_) return Idle();
   Service(0);
-  CheckSeek();
+  if (CheckSeek()) return;
   if (Player().Paused()) WaitWhilePaused();
+  if (CheckSeek()) return;
   if (dirty_ && Due()) Present();
   clock_->WaitKey();
   CheckHold();

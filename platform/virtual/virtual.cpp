@@ -62,7 +62,6 @@ VirtualBackend& DefaultVirtualBackend() {
 bool VirtualBackend::Configure(const Options& options) {
   options_ = options;
   recording_ = options_.clipStart <= 0;
-  aside_.reset(options_.mixAside ? new MusicAside : nullptr);
   clipOrigin_ = 0;
   shown_.reset();
   std::stable_sort(options_.keys.begin(), options_.keys.end(),
@@ -170,13 +169,9 @@ std::int64_t VirtualBackend::NextEvent() const {
 void VirtualBackend::RenderAudioTo(std::int64_t when) {
   const std::int64_t target = when / kUnitsPerAudioFrame;
   if (target <= audioFrames_) return;
-  // Sound that no output takes is only counted: mixing it was most of a run's time. A replay
-  // has it mixed aside, on a thread of its own, while the show runs on.
+  // Sound that no output takes is not read: the music only moves on to the moment.
   if (!TakesSound()) {
-    if (aside_)
-      aside_->Owe(player_, target - audioFrames_);
-    else if (player_)
-      owed_ += target - audioFrames_;
+    if (player_) player_->SetPosition(player_->Position() + (target - audioFrames_));
     audioFrames_ = target;
     return;
   }
@@ -198,19 +193,6 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
   }
 }
 
-void VirtualBackend::SyncMusic() {
-  if (aside_) aside_->Sync();
-  if (!player_) {
-    owed_ = 0;
-    return;
-  }
-  std::vector<std::int16_t> discarded(4096 * 2);
-  while (owed_ > 0) {
-    const int frames = static_cast<int>(std::min<std::int64_t>(owed_, 4096));
-    player_->Render(discarded.data(), frames);
-    owed_ -= frames;
-  }
-}
 
 void VirtualBackend::OnTick() {
   ticks_++;
@@ -236,9 +218,13 @@ void VirtualBackend::OnTick() {
     options_.pngs.erase(range.first, range.second);  // taken: what is left at the end was never reached
   }
   if (options_.control) options_.control(ticks_);
-  if (ticks_ == options_.stopTick && options_.arrived) {
-    handedOver_ = true;
-    options_.arrived();
+  if (everyTick_) everyTick_(ticks_);
+  if (ticks_ == options_.stopTick) {
+    arrived_ = true;
+    if (options_.arrived) {
+      handedOver_ = true;
+      options_.arrived();
+    }
   }
   if (ticks_ == options_.clipStop) EndClip();
 }
@@ -248,9 +234,6 @@ std::int64_t VirtualBackend::RefreshPts() const {
 }
 
 void VirtualBackend::StartClip() {
-  // The music owed so far is mixed, unheard, up to this moment and no further: the files
-  // start here.
-  SyncMusic();
   recording_ = true;
   clipOrigin_ = now_;
   if (video_.IsOpen() && !video_.Frame(shown_ ? *shown_ : machine, 0)) OutputFailed("");
@@ -269,10 +252,6 @@ void VirtualBackend::EndClip() {
 void VirtualBackend::AddKey(int tick, std::uint16_t word) {
   if (!options_.keys.empty()) tick = std::max(tick, options_.keys.back().first);
   options_.keys.emplace_back(tick, word);
-}
-
-void VirtualBackend::CheckSeek() {
-  if (options_.player && Player().SeekWaiting()) throw ShowRestart();
 }
 
 void VirtualBackend::AdvanceTo(std::int64_t when) {
@@ -305,22 +284,19 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
       machine.PushKey(0x3920);
     }
     if (tickPeriod_ && nextTick_ == now_) OnTick();
-    if (handedOver_) return;
+    if (handedOver_ || arrived_) return;
   }
   RenderAudioTo(when);
   now_ = std::max(now_, when);
 }
 
-void VirtualBackend::Idle() {
-  CheckSeek();
-  AdvanceTo(NextEvent());
-}
+void VirtualBackend::Idle() { AdvanceTo(NextEvent()); }
 
-void VirtualBackend::WaitRefresh() {
-  CheckSeek();
+bool VirtualBackend::WaitRefresh() {
+  const std::int64_t before = refreshes_;
   AdvanceTo(nextRefresh_);
-  // A replay that reached its target on the way: the live backend waits for the rest.
-  if (handedOver_) CurrentBackend().WaitRefresh();
+  // A run that reached its target on the way stops before the refresh.
+  return refreshes_ > before;
 }
 
 void VirtualBackend::WaitKey() {
@@ -344,15 +320,11 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
 }
 
 void VirtualBackend::StartSound(MusicPlayer* player) {
-  SyncMusic();  // a player let go stands where it would with a WAV open
   player_ = player;
   if (player_) player_->Start(kAudioRate);
 }
 
 void VirtualBackend::StopSound() {
-  // A stopped player starts again from its first position: what it owed is of no account.
-  if (aside_) aside_->Drop();
-  owed_ = 0;
   if (player_) player_->Stop();
   player_ = nullptr;
 }
@@ -393,7 +365,6 @@ void VirtualBackend::Finish(int status) {
 
 void VirtualBackend::Suspend() {
   // The music stops where it is; the tick waits for the resume.
-  SyncMusic();
   player_ = nullptr;
   callback_ = nullptr;
   tickPeriod_ = 0;
@@ -401,7 +372,6 @@ void VirtualBackend::Suspend() {
 }
 
 Handover VirtualBackend::HandOver() {
-  SyncMusic();
   Handover h;
   h.ticks = ticks_;
   h.millihertz = millihertz_;
@@ -414,6 +384,50 @@ Handover VirtualBackend::HandOver() {
   tickPeriod_ = 0;
   handedOver_ = true;
   return h;
+}
+
+void VirtualBackend::SetKeys(std::vector<std::pair<int, std::uint16_t>> keys) {
+  options_.keys = std::move(keys);
+  nextKey_ = 0;
+  while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_) nextKey_++;
+}
+
+void VirtualBackend::Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)()) {
+  constexpr std::int64_t kTickPeriod = kUnitsPerSecond / 24;
+  const std::int64_t limit = options_.timeLimitUnits;
+  a.Field(now_, std::int64_t{0}, limit, "moment");
+  a.Field(nextRefresh_, now_ + 1, now_ + kRefreshPeriod, "next refresh");
+  a.Field(tickPeriod_, std::int64_t{0}, kTickPeriod, "tick period");
+  if (a.Loading() && tickPeriod_ != 0 && tickPeriod_ != kTickPeriod) a.Fail("the snapshot's tick is not the show's");
+  a.Field(millihertz_, 0u, 24000u, "tick rate");
+  a.Field(nextTick_, tickPeriod_ ? now_ + 1 : std::int64_t{0}, tickPeriod_ ? now_ + tickPeriod_ : limit, "next tick");
+  a.Field(spaceAt_, std::int64_t{-1}, now_ + kUnitsPerSecond, "key due");
+  a.Field(ticks_, 0, static_cast<int>(limit / kTickPeriod), "tick count");
+  a.Field(audioFrames_, std::int64_t{0}, limit / kUnitsPerAudioFrame, "sound frames");
+  a.Field(refreshes_, std::int64_t{0}, limit / kRefreshPeriod, "refresh count");
+  char scene[16] = {};
+  std::snprintf(scene, sizeof scene, "%s", scene_.c_str());
+  a.Array(scene);
+  scene[sizeof scene - 1] = 0;
+  bool ticking = callback_ != nullptr;
+  a.Flag(ticking, "tick callback");
+  // The keys given for the next tick, not yet in the buffer (a frontend's, given between two
+  // refreshes): part of the run from this moment.
+  std::uint8_t due = 0;
+  std::uint16_t words[15] = {};
+  if (a.Saving())
+    for (std::size_t k = nextKey_; k < options_.keys.size() && due < 15; k++)
+      if (options_.keys[k].first == ticks_ + 1) words[due++] = options_.keys[k].second;
+  a.Field(due, std::uint8_t{0}, std::uint8_t{15}, "keys due");
+  a.Array(words);
+  if (!a.Loading() || a.Failed()) return;
+  scene_ = scene;
+  callback_ = ticking ? tick : nullptr;
+  player_ = music();
+  handedOver_ = arrived_ = false;
+  std::vector<std::pair<int, std::uint16_t>> keys;
+  for (std::size_t k = 0; k < due; k++) keys.emplace_back(ticks_ + 1, words[k]);
+  SetKeys(std::move(keys));
 }
 
 void VirtualBackend::Resume(const Handover& h) {
@@ -429,7 +443,6 @@ void VirtualBackend::Resume(const Handover& h) {
   nextTick_ = now_ + tickPeriod_;
   callback_ = h.callback;
   player_ = h.music;
-  owed_ = 0;  // the player comes as it stands at the moment
   spaceAt_ = -1;
   // The scripted keys still to come are those after the target.
   while (nextKey_ > 0 && options_.keys[nextKey_ - 1].first > ticks_) nextKey_--;

@@ -16,7 +16,7 @@
 
 #include "platform/machine.h"
 #include "platform/playback.h"
-#include "platform/virtual/music_aside.h"
+#include "platform/state.h"
 #include "platform/virtual/video.h"
 
 // Also a live backend of the viewer's player (on the simulated clock): seeks and hand-overs can
@@ -45,6 +45,8 @@ public:
     // With no scripted key left, a blocking key read gets a space a second later (someone at
     // the keyboard); a replay of the player waits instead, as the viewer's show did.
     bool spaceWhenKeysRunOut = true;
+    // Whether what the show prints is echoed and the platform's notes said (a replay: no).
+    bool echo = true;
     // The viewer's player drives this run: the scripted keys are given through it (so that a
     // seek replays them), a waiting seek abandons the show at its next wait (ShowRestart),
     // and `control` is called at every tick, after its keys, to act as the viewer.
@@ -65,9 +67,6 @@ public:
     // reaches them (humppa-run tries the run first).
     int clipStart = 0;
     int clipStop = -1;
-    // The music that no output takes is mixed on a thread of its own while the run goes on (a
-    // replay: its player only has to reach the hand-over's moment); SyncMusic waits for it.
-    bool mixAside = false;
   };
 
   // Applies the options; false with a message on standard error when an output cannot be
@@ -84,7 +83,7 @@ public:
 
   void Idle() override;
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override;
   long Clock() override;
   int Ticks() override { return ticks_; }
@@ -94,12 +93,30 @@ public:
   void StartAllegro() override {}
   void Finish(int status) override;
   void TraceLine(const char* line) override;
+  bool Echoes() override { return options_.echo; }
   void Suspend() override;
   void Resume(const Handover& handover) override;
 
   // The run's state at this moment for a live backend to go on from (a replay's end). The
   // music goes with it: this machine mixes nothing more and stops here.
   Handover HandOver();
+
+  // The clock's part of a snapshot (platform/state.h): the moment, the next events, the tick
+  // and refresh counts, the sound's frame count, the keys due at the next tick. Read back, the
+  // tick calls `tick` when one was registered and the sound goes on with `music`; the outputs
+  // (files, a clip's edges) are this run's own and stay as they are.
+  void Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)());
+  // Ends the run at the moment this tick arrives (after its keys): AdvanceTo returns there and
+  // Arrived() holds. -1: no such stop.
+  void StopAt(int tick) {
+    options_.stopTick = tick;
+    arrived_ = false;
+  }
+  bool Arrived() const { return arrived_; }
+  // The scripted keys from now on: `keys` (ticks in order), those not past given at their ticks.
+  void SetKeys(std::vector<std::pair<int, std::uint16_t>> keys);
+  // Called at every tick the run reaches, after its keys: where a player takes its keyframes.
+  void OnEveryTick(std::function<void(int tick)> f) { everyTick_ = std::move(f); }
 
   std::int64_t Now() const { return now_; }
   // The simulated time the outputs cover so far (a clip's from its start).
@@ -112,14 +129,6 @@ public:
   std::int64_t AudioWritten() const { return audioWritten_; }
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
-  // Brings the music up to the current simulated moment. With no output that takes the
-  // sound (no WAV, no video, no `sound` callback) the module is not mixed as time passes,
-  // only its frames counted; whoever goes on with the player (a seek handing it to a real
-  // audio device) calls this first, and the module then stands exactly where a run with a
-  // WAV has it.
-  void SyncMusic();
-  // Audio frames the music is behind the simulated moment (0 with an output that takes it).
-  std::int64_t MusicOwed() const { return owed_; }
 
 private:
   void AdvanceTo(std::int64_t when);
@@ -129,8 +138,6 @@ private:
   // (A clip's files take it from the clip's start.)
   bool TakesSound() const { return ((wav_ || video_.IsOpen()) && recording_) || options_.sound; }
   void OnTick();
-  // Abandons the show at a wait when the viewer's player has a seek waiting.
-  void CheckSeek();
   // Checks the trace and the sound file; ends the run on a write error.
   void CheckOutputs();
   [[noreturn]] void OutputFailed(const std::string& line);
@@ -162,15 +169,15 @@ private:
   MusicPlayer* player_ = nullptr;
   std::int64_t audioFrames_ = 0;  // frames of simulated time gone since time 0 (or handed over
                                   // at a resume), mixed or owed
-  std::int64_t owed_ = 0;         // of those, the frames the music has not mixed yet
   std::int64_t audioWritten_ = 0; // written to the sound file
   bool handedOver_ = false;       // the run went on on another backend: this one only returns
+  bool arrived_ = false;          // the stop tick came (StopAt)
+  std::function<void(int)> everyTick_;
   bool finished_ = false;
   bool failed_ = false;           // an output failed: its line is out, the run ends
   std::int64_t refreshes_ = 0;
   std::string scene_ = "tunnel";
   VideoRecorder video_;
-  std::unique_ptr<MusicAside> aside_;  // with mixAside
   bool recording_ = true;          // the outputs take what happens (in a clip, from its start)
   std::int64_t clipOrigin_ = 0;    // the simulated moment the outputs began
   std::unique_ptr<Machine> shown_; // the screen the last refresh before a clip's edge showed

@@ -77,10 +77,11 @@ void PublishedBackend::Idle() {
   Pace();
 }
 
-void PublishedBackend::WaitRefresh() {
+bool PublishedBackend::WaitRefresh() {
   Hold();
-  clock_.WaitRefresh();
+  const bool came = clock_.WaitRefresh();
   Pace();
+  return came;
 }
 
 void PublishedBackend::WaitKey() {

@@ -14,7 +14,7 @@ public:
   void Idle() override;
   void Poll() override { clock_.Poll(); }
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override;
   long Clock() override { return clock_.Clock(); }
   int Ticks() override { return clock_.Ticks(); }

@@ -37,7 +37,7 @@ public:
   void Poll() override { SteadyTicks(); }
   void Idle() override;
   void Changed(char what, int rows) override;
-  void WaitRefresh() override;
+  bool WaitRefresh() override;
   void WaitKey() override { Idle(); }
   long Clock() override {
     const double now = pausedAt_ >= 0 ? pausedAt_ : PageNow();
@@ -233,12 +233,13 @@ void WebBackend::Idle() {
   SteadyTicks();
 }
 
-void WebBackend::WaitRefresh() {
+bool WebBackend::WaitRefresh() {
   Hold();
   WaitForRefresh();
   lastYield_ = PageNow();
   SteadyTicks();
   Present();
+  return true;
 }
 
 void WebBackend::Changed(char what, int) {

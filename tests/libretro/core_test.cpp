@@ -244,17 +244,18 @@ TEST(LibretroCore, EscEndsTheRunThroughShutdown) {
   }
 }
 
-// A data set with a picture missing: the show's message goes to the frontend's log and the core
-// shuts down; the frontend's process goes on.
+// A picture gone from the data set after the load (which found it whole): the show's message
+// goes to the frontend's log and the core shuts down; the frontend's process goes on.
 TEST(LibretroCore, FatalStopIsLoggedAndShutsDown) {
   const std::string system = Scratch("system");
-  ASSERT_EQ(RunCommand("mkdir -p '" + system + "humppa' && cp '" + kData + "/humppa.xm' '" + kData + "/PASKA.PCX' '" +
+  ASSERT_EQ(RunCommand("mkdir -p '" + system + "humppa' && cp '" + kData + "'/*.PCX '" + kData + "/humppa.xm' '" +
                        system + "humppa/'")
                 .status,
             0);
   Frontend f;
   f.systemFolder = system.substr(0, system.size() - 1);
   ASSERT_TRUE(f.Load(kCore)) << f.Error();
+  ASSERT_EQ(std::remove((system + "humppa/FAIJA.PCX").c_str()), 0);
   f.RunTo(2000);
   EXPECT_TRUE(f.ShutdownAsked());
   EXPECT_NE(f.LogText().find(system + "humppa"), std::string::npos) << f.LogText();

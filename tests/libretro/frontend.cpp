@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +17,32 @@ struct FrontendCallbacks {
   static bool RETRO_CALLCONV Environment(unsigned cmd, void* data) {
     Frontend& f = *in_use;
     switch (cmd) {
+      case RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION:
+        if (!f.optionsVersion) return false;
+        *static_cast<unsigned*>(data) = f.optionsVersion;
+        return true;
+      case RETRO_ENVIRONMENT_SET_VARIABLES: {
+        // "Description; first|second", the first value the default.
+        const auto* variable = static_cast<const retro_variable*>(data);
+        f.option_ = {cmd, variable->key, "", {}};
+        std::string values = variable->value;
+        values = values.substr(values.find("; ") + 2);
+        for (std::size_t at = 0; at <= values.size();) {
+          const std::size_t bar = std::min(values.find('|', at), values.size());
+          f.option_.values.push_back(values.substr(at, bar - at));
+          at = bar + 1;
+        }
+        f.option_.defaultValue = f.option_.values.front();
+        return true;
+      }
+      case RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2: {
+        if (f.optionsVersion < 2) return false;
+        const auto& definition = *static_cast<const retro_core_options_v2*>(data)->definitions;
+        f.option_ = {cmd, definition.key, definition.default_value ? definition.default_value : "", {}};
+        for (const retro_core_option_value* v = definition.values; v->value; v++) f.option_.values.push_back(v->value);
+        return true;
+      }
       case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME:
-      case RETRO_ENVIRONMENT_SET_VARIABLES:
       case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS:
       case RETRO_ENVIRONMENT_SET_GEOMETRY:
         return true;
@@ -92,6 +117,7 @@ F Frontend::Entry(const char* name) const {
 bool Frontend::Load(const std::string& core, const std::string& sequence) {
   Unload();
   FrontendCallbacks::in_use = this;
+  option_ = {};
   sequence_ = sequence;
   library_ = dlopen(core.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library_) {

@@ -43,6 +43,16 @@ public:
   const std::string& Error() const { return error_; }
   // Where the core looks for a data set first; empty: a folder with none.
   std::string systemFolder;
+  // The core options version the frontend answers (0: it does not know the call).
+  unsigned optionsVersion = 2;
+
+  // The option the core declared: the environment call it used, its key, values and default.
+  struct Option {
+    unsigned call = 0;
+    std::string key, defaultValue;
+    std::vector<std::string> values;
+  };
+  const Option& DeclaredOption() const { return option_; }
 
 private:
   friend struct FrontendCallbacks;
@@ -57,6 +67,7 @@ private:
   bool shutdown_ = false;
   std::string sequence_;
   std::string log_, error_;
+  Option option_;
   template <typename F>
   F Entry(const char* name) const;
 };

@@ -1,0 +1,162 @@
+// Snapshots of the machine, keyframes, and the run to a moment from the nearest one.
+#include "platform/virtual/timeline.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/data_path.h"
+#include "platform/machine.h"
+#include "platform/state.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'H', 'U', 'M', 'P', 'P', 'A', 'S', 'T'};
+// Raised whenever the state's fields or a routine's places change: a snapshot names it.
+constexpr std::uint32_t kFormat = 1;
+constexpr std::size_t kHeader = 8 + 4 + 8 + 4 + 4 + 4;
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; i++) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void Name8(const char* name, std::uint8_t out[8]) {
+  std::memset(out, 0, 8);
+  std::memcpy(out, name, std::min<std::size_t>(std::strlen(name), 8));
+}
+
+// Every field of the machine, in one order: the sequence (which holds the module) before the
+// clock, whose sound goes on with the module's player.
+void KeepAll(StateArchive& a, const SequenceCalls& calls, VirtualBackend& vm) {
+  calls.keep(a);
+  KeepMachine(a);
+  vm.Keep(a, calls.tick, calls.music);
+}
+
+}  // namespace
+
+std::uint32_t DataFingerprint() {
+  // Read once for each data folder a process plays from.
+  static std::string folder = "\n";
+  static std::uint32_t known = 0;
+  if (folder == DataFolder()) return known;
+  folder = DataFolder();
+  uLong crc = crc32(0, nullptr, 0);
+  for (const std::string& name : DataFiles()) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(name.c_str()), static_cast<uInt>(name.size() + 1));
+    std::ifstream in(DataPath(name.c_str()), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+  }
+  known = static_cast<std::uint32_t>(crc);
+  return known;
+}
+
+std::vector<std::uint8_t> Timeline::Snapshot(VirtualBackend& vm) const {
+  StateArchive a = StateArchive::Writer();
+  KeepAll(a, calls_, vm);
+  const std::uint32_t data = DataFingerprint();
+  const std::vector<std::uint8_t>& payload = a.Bytes();
+  std::vector<std::uint8_t> out(kMagic, kMagic + 8);
+  Put32(out, kFormat);
+  std::uint8_t name[8];
+  Name8(calls_.name, name);
+  out.insert(out.end(), name, name + 8);
+  Put32(out, data);
+  Put32(out, static_cast<std::uint32_t>(payload.size()));
+  Put32(out, static_cast<std::uint32_t>(crc32(0, payload.data(), static_cast<uInt>(payload.size()))));
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std::size_t size) const {
+  if (size < kHeader || std::memcmp(bytes, kMagic, 8) != 0) return "not a snapshot of this program";
+  if (Get32(bytes + 8) != kFormat) return "a snapshot of another version of the program";
+  std::uint8_t name[8];
+  Name8(calls_.name, name);
+  if (std::memcmp(bytes + 12, name, 8) != 0) return std::string("not a snapshot of the ") + calls_.name;
+  const std::uint32_t data = DataFingerprint();
+  if (Get32(bytes + 20) != data) return "a snapshot taken with other data files";
+  const std::uint32_t length = Get32(bytes + 24);
+  if (size - kHeader != length) return "the snapshot's length is wrong (truncated or padded)";
+  const std::uint8_t* payload = bytes + kHeader;
+  if (crc32(0, payload, length) != Get32(bytes + 28)) return "the snapshot is damaged (its checksum differs)";
+
+  // Read into the machine; a value refused half-way is undone from the state as it was.
+  const std::vector<std::uint8_t> before = Snapshot(vm);
+  StateArchive a = StateArchive::Reader(payload, length);
+  KeepAll(a, calls_, vm);
+  if (!a.Failed() && a.Left() != 0) a.Fail("the snapshot holds more than the machine's state");
+  if (!a.Failed()) return "";
+  StateArchive undo = StateArchive::Reader(before.data() + kHeader, before.size() - kHeader);
+  KeepAll(undo, calls_, vm);
+  return a.Why();
+}
+
+void Timeline::KeepKeyframes(VirtualBackend& vm, const Keys& keys) {
+  keys_ = keys;
+  vm.OnEveryTick([this, &vm](int tick) {
+    if (tick % kKeyframeTicks == 0 && !keyframes_.count(tick)) keyframes_[tick] = Snapshot(vm);
+  });
+}
+
+void Timeline::Forget(const Keys& keys) {
+  std::size_t same = 0;
+  while (same < keys.size() && same < keys_.size() && keys[same] == keys_[same]) same++;
+  if (same == keys.size() && same == keys_.size()) return;
+  // The first tick where the runs part: a key of one that the other has not.
+  int parting = 1 << 30;
+  if (same < keys.size()) parting = std::min(parting, keys[same].first);
+  if (same < keys_.size()) parting = std::min(parting, keys_[same].first);
+  // A keyframe at the parting tick was taken after that tick's keys went in: it goes too.
+  keyframes_.erase(keyframes_.lower_bound(parting), keyframes_.end());
+  keys_ = keys;
+}
+
+bool Timeline::RunTo(int tick, const Keys& keys, int* status) {
+  Forget(keys);
+  auto fresh = [this] {
+    VirtualBackend::Options options;
+    options.spaceWhenKeysRunOut = false;  // someone is at the keyboard: a key read waits
+    options.echo = false;
+    vm_ = std::make_unique<VirtualBackend>();
+    vm_->Configure(options);
+  };
+  if (!vm_) fresh();
+  UseBackend(vm_.get());
+  auto from = keyframes_.upper_bound(tick);
+  bool restored = false;
+  if (from != keyframes_.begin()) {
+    --from;
+    restored = Restore(*vm_, from->second.data(), from->second.size()).empty();
+  }
+  if (!restored) {
+    calls_.reset();
+    fresh();
+    UseBackend(vm_.get());
+  }
+  vm_->SetKeys(keys);
+  KeepKeyframes(*vm_, keys);
+  // A keyframe is the moment its tick arrived: it is the target itself; the start is tick 0's.
+  if ((restored && from->first == tick) || (!restored && tick == 0)) return true;
+  vm_->StopAt(tick);
+  while (!vm_->Arrived()) {
+    if (calls_.step()) {
+      *status = 0;
+      vm_->StopAt(-1);
+      return false;
+    }
+    if (vm_->Arrived()) break;
+    PassTime();
+  }
+  vm_->StopAt(-1);
+  return true;
+}
