@@ -23,7 +23,7 @@ struct PixelScale {
   bool operator==(const PixelScale&) const = default;
 };
 
-// The sixel colour of 0xRRGGBB: each component as the nearest percent, 0..100.
+// A colour component (0..255) as the nearest percent, the unit of sixel's colours.
 int SixelPercent(int component);
 
 class SixelWriter {
