@@ -36,6 +36,7 @@ struct Settings {
   bool terminal = false;
   int start = -1;  // -1: from the start, playing
   bool paused = false;
+  std::string graphics;  // empty: not given
   bool help = false;
   bool version = false;
 };
@@ -84,6 +85,12 @@ const Option kOptions[] = {
      }},
     {"--paused", nullptr, "start paused there (or at the very start)",
      [](Settings& s, const char*) { s.paused = true; }},
+    {"--graphics", "MODE",
+     "with --terminal, how the pictures are shown: auto (the\n"
+     "default: kitty's graphics or sixel where the terminal\n"
+     "answers that it has them, else half blocks), kitty, sixel\n"
+     "or blocks",
+     [](Settings& s, const char* v) { s.graphics = v; }},
     {"--help", nullptr, "this text", [](Settings& s, const char*) { s.help = true; }},
     {"--version", nullptr, "the program's version and the libraries it plays with",
      [](Settings& s, const char*) { s.version = true; }},
@@ -213,6 +220,10 @@ int main(int argc, char** argv) {
   }
   // A trace the program would not write must not look written.
   if (settings.terminal && !settings.trace.empty()) Fail("--trace is written by the window only, not with --terminal", 2);
+  GraphicsChoice graphics = GraphicsChoice::kAuto;
+  if (!settings.graphics.empty() && !ParseGraphics(settings.graphics, graphics))
+    Fail("--graphics takes auto, kitty, sixel or blocks, not " + settings.graphics, 2);
+  if (!settings.terminal && !settings.graphics.empty()) Fail("--graphics is for the terminal, with --terminal", 2);
   WindowOptions window;
   window.fullscreen = settings.fullscreen;
   window.tracePath = Absolute(settings.trace);
@@ -243,7 +254,7 @@ int main(int argc, char** argv) {
   if (settings.terminal) {
     // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
     const char* test = std::getenv("HUMPPA_TERMINAL_VIRTUAL");
-    live = &StartTerminalBackend(test ? &DefaultVirtualBackend() : nullptr, test);
+    live = &StartTerminalBackend(test ? &DefaultVirtualBackend() : nullptr, test, graphics);
   } else {
     live = &StartWindowBackend(window);
   }

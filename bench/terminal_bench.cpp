@@ -1,12 +1,18 @@
 // Speed of the terminal's picture: composing a scene frame into 160 x 60 cells and writing the
 // changed ones, in 24-bit colour and in the 256-colour palette, and the palette's choice of
-// colours when the show fades its DAC on every frame (each colour new to the choice's cache).
+// colours when the show fades its DAC on every frame (each colour new to the choice's cache);
+// beside them the pixel pictures, sixel and kitty, at scale 1 and 2: a scene frame's changed
+// bands, a whole new picture, and the bytes each sends (the "bytes" counter, per picture).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <type_traits>
 
 #include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/terminal/kitty.h"
 #include "platform/terminal/picture.h"
+#include "platform/terminal/sixel.h"
 #include "platform/vga.h"
 
 namespace {
@@ -42,12 +48,15 @@ void TerminalSceneFrame(benchmark::State& state) {
   std::string out;
   picture.Draw(m, out);
   int n = 0;
+  double bytes = 0;
   for (auto _ : state) {
     NextSceneFrame(m, ++n);
     out.clear();
     picture.Draw(m, out);
+    bytes += static_cast<double>(out.size());
     benchmark::DoNotOptimize(out.data());
   }
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(TerminalSceneFrame)->ArgName("bits")->Arg(24)->Arg(8)->Unit(benchmark::kMicrosecond);
 
@@ -69,5 +78,40 @@ void TerminalFade256(benchmark::State& state) {
   }
 }
 BENCHMARK(TerminalFade256)->Unit(benchmark::kMicrosecond);
+
+// One pixel picture of a scene frame, sixel or kitty, at scale 1 (320 x 240) or 2 (640 x
+// 480): with range(1) 0 the worn film's changes over the last picture, with 1 every picture
+// whole (a fade, a new scene).
+template <class Writer>
+void PixelSceneFrame(benchmark::State& state) {
+  Machine m;
+  SepiaScreen(m);
+  const PixelScale scale{static_cast<int>(state.range(0)), 240 * static_cast<int>(state.range(0))};
+  const bool whole = state.range(1) != 0;
+  Writer writer;
+  std::uint32_t colours[256];
+  std::string out;
+  auto write = [&] {
+    DacColours(m, colours);
+    if constexpr (std::is_same_v<Writer, SixelWriter>)
+      writer.Write(m.frame, colours, scale, 16, 0, 0, out);
+    else
+      writer.Write(m.frame, colours, scale, 0, 0, out);
+  };
+  write();
+  int n = 0;
+  double bytes = 0;
+  for (auto _ : state) {
+    NextSceneFrame(m, ++n);
+    if (whole) writer.Reset();
+    out.clear();
+    write();
+    bytes += static_cast<double>(out.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_TEMPLATE(PixelSceneFrame, SixelWriter)->ArgNames({"scale", "whole"})->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(PixelSceneFrame, KittyWriter)->ArgNames({"scale", "whole"})->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

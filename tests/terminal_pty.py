@@ -371,6 +371,12 @@ def main():
     show = Show(100, 30, "hold=300,hold=301")
     show.wait_for("held at tick 300")
     check_graphics("truecolour", show, png300, 100, 30, palette=False)
+    # A terminal that answers none of the start's questions (pyte answers nothing) gets half
+    # blocks, and nothing of the questions stays on its screen.
+    if "terminal: blocks" not in show.err.decode() or "terminal: pixels" in show.err.decode():
+        fail("no answers", "not half blocks: %r" % show.err.decode())
+    else:
+        print("ok no answers: half blocks")
     raw = show.modes()
     if raw[3] & (termios.ICANON | termios.ECHO | termios.ISIG):
         fail("raw", "the terminal is not in raw mode during the show")

@@ -26,18 +26,19 @@ install_packages() {
 # What building and playing the show needs (ccache makes rebuilds fast: see the README).
 SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev libpng-dev
   libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
-  retroarch-dev)
+  retroarch-dev zlib1g-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib
 # and libpng come from Debian's source packages, unpacked by dpkg-dev) and Python's server.
 WEB_PACKAGES=(emscripten dpkg-dev python3)
 # What the test suite uses besides: independent PCX readers, three module players, the
 # loudness meter, the window smoke test (its key presses and window sizes), the fuzzer's compiler and
 # runtime, the web page in headless Chromium, and the terminal emulator that reads the
-# terminal backend's pictures back, Doxygen for the library's API reference, and RetroArch,
-# which plays the core headless.
+# terminal backend's pictures back, Doxygen for the library's API reference, RetroArch,
+# which plays the core headless, and the two terminals that show the terminal backend's
+# sixel and kitty pictures under Xvfb (kitty draws with OpenGL: Mesa's, and a font).
 TEST_PACKAGES=(doxygen xvfb xauth x11-apps x11-utils xdotool imagemagick python3-pil netpbm openmpt123 mikmod xmp ffmpeg sox
   clang libclang-rt-14-dev "${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium
-  python3-pyte retroarch dbus)
+  python3-pyte retroarch dbus xterm kitty libgl1 libglx-mesa0 libgl1-mesa-dri fonts-dejavu-core)
 
 # The web page into build-web/ (tools/web/build.sh): the first time it builds libxmp, zlib
 # and libpng for WebAssembly, later only what changed.

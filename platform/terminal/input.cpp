@@ -11,6 +11,9 @@ constexpr char kEsc = 0x1B;
 // No key's sequence is longer; the bytes of a longer one are dropped as they come instead of
 // being held (a terminal, or anyone, may send parameters without end).
 constexpr std::size_t kLongestSequence = 32;
+// A terminal's answer to kitty's graphics query ("ESC _ G ... ESC \\") waits this long for its
+// end: an answer that comes after the start's questions gave up on it is no key.
+constexpr std::size_t kLongestAnswer = 128;
 
 bool IsParameter(unsigned char c) { return c >= 0x20 && c < 0x40; }
 
@@ -139,6 +142,12 @@ bool TerminalInput::Next(TerminalEvents& events) {
       skipping_ = true;
       return true;
     }
+    // A private marker ("ESC [ ? ..."): a terminal's answer (device attributes, XTSMGRAPHICS)
+    // or a mouse report, never a key.
+    if (i > 2 && tail_[2] >= '<' && tail_[2] <= '?') {
+      tail_.erase(0, i + 1);
+      return true;
+    }
     if (const Control control = ControlOfSequence(tail_.substr(2, i - 2), tail_[i]); control != Control::kNone) {
       events.controls.push_back(control);
       tail_.erase(0, i + 1);
@@ -156,6 +165,17 @@ bool TerminalInput::Next(TerminalEvents& events) {
     tail_.erase(0, 3);
     return true;
   }
+  if (kind == '_' && tail_.size() >= 3 && tail_[2] == 'G') {
+    const std::size_t end = tail_.find("\x1b\\", 3);
+    if (end != std::string::npos) {
+      tail_.erase(0, end + 2);
+      return true;
+    }
+    if (tail_.size() <= kLongestAnswer) return false;
+    tail_.clear();
+    return true;
+  }
+  if (kind == '_' && tail_.size() < 3) return false;
   if (kind == kEsc) {
     // Esc pressed twice: the first is a key of its own.
     Plain(kEsc, events);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -22,6 +23,7 @@
 #include "platform/machine.h"
 #include "platform/playback.h"
 #include "platform/audio/audio_clock.h"
+#include "platform/terminal/graphics.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/picture.h"
 #include "platform/terminal/progress_line.h"
@@ -79,7 +81,7 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
 
 class TerminalBackend : public LiveBackend {
 public:
-  bool Open(LiveBackend* clock, const char* test);
+  bool Open(LiveBackend* clock, const char* test, GraphicsChoice graphics);
 
   void Poll() override { Service(0); }
   void Idle() override;
@@ -109,6 +111,7 @@ private:
   void FlushAll();
   void Service(std::int64_t timeout);
   void ReadKeys();
+  void TakeKeys(std::string_view bytes);
   void Fit();
   void CheckQuit();
   void CheckHold();
@@ -117,6 +120,8 @@ private:
   bool readKeys_ = true;
   TerminalColours colours_ = TerminalColours::kTrue;
   TerminalPicture picture_;
+  TerminalGraphics graphics_;  // sixel or kitty pixels where the terminal takes them
+  std::string early_;          // keys typed while the terminal answered its questions
   TerminalInput input_;
   int reportedColumns_ = 0, reportedRows_ = 0;  // the last size said to be larger than used
   std::int64_t escDeadline_ = 0;
@@ -138,7 +143,7 @@ private:
   bool lineShown_ = false;  // the progress line in the last row: paused or seeking
 };
 
-bool TerminalBackend::Open(LiveBackend* clock, const char* test) {
+bool TerminalBackend::Open(LiveBackend* clock, const char* test, GraphicsChoice graphics) {
   clock_ = clock;
   if (test) {
     std::string list = test;
@@ -172,6 +177,9 @@ bool TerminalBackend::Open(LiveBackend* clock, const char* test) {
   Handle(SIGCONT, OnContinue);
   Handle(SIGPIPE, SIG_IGN);
   for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) Handle(crash, OnCrash, SA_NODEFER);
+  // The terminal's answers, once a signal finds the terminal given back.
+  graphics_.Start(graphics, out_, wakeRead, early_);
+  LeaveWith(graphics_.Leave());
   Fit();
   return true;
 }
@@ -181,7 +189,8 @@ void TerminalBackend::Fit() {
   int columns = 0, rows = 0;
   double aspect = 2.0;
   struct winsize size {};
-  if (ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+  const bool told = ioctl(out_, TIOCGWINSZ, &size) == 0;
+  if (told && size.ws_col > 0 && size.ws_row > 0) {
     columns = size.ws_col;
     rows = size.ws_row;
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0)
@@ -197,10 +206,12 @@ void TerminalBackend::Fit() {
     rows = 24;
   }
   picture_.Resize(columns, rows, colours_, aspect);
+  graphics_.Resize(columns, rows, told ? size.ws_xpixel : 0, told ? size.ws_ypixel : 0);
   dirty_ = true;
+  if (clock_) std::fprintf(stderr, "terminal: %s\n", graphics_.Describe().c_str());
   // A terminal larger than the picture can fill: say once per size what it uses of it.
   const TerminalPicture::Box used = picture_.Used();
-  if ((used.w < columns || used.h < rows) && (columns != reportedColumns_ || rows != reportedRows_)) {
+  if (!graphics_.Layout().fits && (used.w < columns || used.h < rows) && (columns != reportedColumns_ || rows != reportedRows_)) {
     reportedColumns_ = columns;
     reportedRows_ = rows;
     std::fprintf(stderr, "humppa: the terminal has %d x %d characters; the picture uses %d x %d of them\n", columns,
@@ -221,13 +232,16 @@ bool TerminalBackend::Due() {
 }
 
 void TerminalBackend::Present() {
-  if (full_) picture_.Invalidate();
+  if (full_) {
+    picture_.Invalidate();
+    graphics_.Invalidate();
+  }
   if (pendingAt_ >= pending_.size()) {
     pending_.clear();
     pendingAt_ = 0;
   }
   const std::size_t before = pending_.size();
-  picture_.Draw(machine, pending_);
+  graphics_.Draw(machine, picture_, pending_);
   lineShown_ = Player().Paused() || Player().SeekWaiting();
   if (lineShown_) {
     const int row = picture_.Rows();
@@ -235,6 +249,7 @@ void TerminalBackend::Present() {
                 ProgressLine(picture_.Columns(), Ticks(), Player().Length(), Player().Paused(), Player().Marks()) +
                 "\x1b[0m";
     picture_.Overwritten(row - 1);
+    graphics_.Overwritten(row - 1);
   }
   pictures_++;
   bytes_ += static_cast<long long>(pending_.size() - before);
@@ -293,9 +308,13 @@ void TerminalBackend::ReadKeys() {
     readKeys_ = false;  // the end of the input, or a terminal gone: no more keys
     return;
   }
+  TakeKeys(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
+void TerminalBackend::TakeKeys(std::string_view bytes) {
   gotInput_ = true;
   TerminalEvents events;
-  input_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), events);
+  input_.Feed(bytes, events);
   if (input_.Waiting()) escDeadline_ = Now() + kEscWait;
   GiveKeys(events.keys);
   for (Control control : events.controls) Command(control);
@@ -306,6 +325,7 @@ void TerminalBackend::ReadKeys() {
   }
   if (events.redraw || events.suspend) {
     picture_.Invalidate();
+    graphics_.Invalidate();
     dirty_ = true;
   }
 }
@@ -313,6 +333,7 @@ void TerminalBackend::ReadKeys() {
 // Sleeps up to `timeout` microseconds (-1: until something happens) for a key, a tick, a
 // signal or room in the terminal, and takes what came.
 void TerminalBackend::Service(std::int64_t timeout) {
+  if (!early_.empty()) TakeKeys(std::exchange(early_, std::string()));
   const bool waiting = pendingAt_ < pending_.size();
   if (input_.Waiting() && !clock_) {
     const std::int64_t left = std::max<std::int64_t>(escDeadline_ - Now(), 0);
@@ -337,6 +358,7 @@ void TerminalBackend::Service(std::int64_t timeout) {
     continued = 0;
     RetakeTerminal();
     picture_.Invalidate();
+    graphics_.Invalidate();
     dirty_ = true;
   }
   if (resized) {
@@ -522,9 +544,9 @@ void TerminalBackend::Finish(int status) {
 
 }  // namespace
 
-LiveBackend& StartTerminalBackend(LiveBackend* clock, const char* test) {
+LiveBackend& StartTerminalBackend(LiveBackend* clock, const char* test, GraphicsChoice graphics) {
   static TerminalBackend backend;
-  if (!backend.Open(clock, test)) std::exit(1);
+  if (!backend.Open(clock, test, graphics)) std::exit(1);
   UseBackend(&backend);
   return backend;
 }

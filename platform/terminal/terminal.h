@@ -1,9 +1,12 @@
-// The terminal backend: the show in the terminal on standard output, as half-block
-// characters in 24-bit colour (or the 256-colour palette where COLORTERM does not say
-// truecolor or 24bit), keys from the terminal in raw mode, the music and the tick from the
-// audio device as in the window (a steady clock without one).
+// The terminal backend: the show in the terminal on standard output, mode 13h in pixels
+// (kitty's graphics or sixel) where the terminal shows them, else as half-block characters
+// in 24-bit colour (or the 256-colour palette where COLORTERM does not say truecolor or
+// 24bit), keys from the terminal in raw mode, the music and the tick from the audio device
+// as in the window (a steady clock without one).
 //
 #pragma once
+
+#include "platform/terminal/graphics.h"
 
 class LiveBackend;
 
@@ -20,4 +23,9 @@ class LiveBackend;
 // PlayShow on the backend returned. With a clock, "terminal: paused at tick N", "terminal:
 // playing at tick N" and "terminal: resumed at tick N" (a seek's picture drawn) go to
 // standard error.
-LiveBackend& StartTerminalBackend(LiveBackend* clock = nullptr, const char* test = nullptr);
+// `graphics` chooses how mode 13h is shown: by the terminal's answers at the start (kitty's
+// protocol where it is answered, else sixel where the device attributes list it, else half
+// blocks), or one of them for any terminal. With a clock, each fitting to the terminal's size
+// says on standard error "terminal: " and TerminalGraphics::Describe.
+LiveBackend& StartTerminalBackend(LiveBackend* clock = nullptr, const char* test = nullptr,
+                                  GraphicsChoice graphics = GraphicsChoice::kAuto);

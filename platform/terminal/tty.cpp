@@ -33,6 +33,8 @@ struct termios saved;           // standard input's terminal modes before the sh
 int heldFd = -1;                // the scratch file holding the show's output
 int savedErr = -1;              // standard error before it was held, -1 when it was not
 volatile std::sig_atomic_t given = 1;
+const char* leaveFirst = "";   // LeaveWith's bytes
+std::size_t leaveFirstSize = 0;
 
 std::int64_t Millis() {
   timespec now{};
@@ -99,6 +101,14 @@ void GiveModes() {
   fcntl(outFd, F_SETFL, outFlags);
 }
 
+// CAN first, so that a sequence cut short cannot swallow what follows; then LeaveWith's
+// bytes and the rest of kLeave.
+void Leave(std::int64_t deadline) {
+  WriteAll(outFd, kLeave, 1, deadline);
+  WriteAll(outFd, leaveFirst, leaveFirstSize, deadline);
+  WriteAll(outFd, kLeave + 1, sizeof kLeave - 2, deadline);
+}
+
 void GiveBackAtExit() {
   std::fflush(stdout);
   GiveBackTerminal();
@@ -129,9 +139,14 @@ int TakeTerminal() {
   return outFd;
 }
 
+void LeaveWith(const char* bytes) {
+  leaveFirstSize = std::strlen(bytes);
+  leaveFirst = bytes;
+}
+
 void SuspendTerminal() {
   if (given) return;
-  WriteAll(outFd, kLeave, sizeof kLeave - 1, Millis() + 2000);
+  Leave(Millis() + 2000);
   GiveModes();
   kill(getpid(), SIGTSTP);
   RetakeTerminal();
@@ -147,7 +162,7 @@ void GiveBackTerminal() {
   if (given) return;
   given = 1;
   const std::int64_t deadline = Millis() + 2000;
-  WriteAll(outFd, kLeave, sizeof kLeave - 1, deadline);
+  Leave(deadline);
   if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   dup2(outFd, STDOUT_FILENO);
   if (savedErr >= 0) dup2(savedErr, STDERR_FILENO);

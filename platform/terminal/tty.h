@@ -8,6 +8,9 @@
 // Takes over the terminal on standard input (keys) and standard output (the picture). Returns
 // the descriptor to write the picture to (non-blocking) or -1 with a message.
 int TakeTerminal();
+// Bytes that go out first whenever the terminal is given back (to delete kitty's images);
+// the string must stay as it is for the rest of the program.
+void LeaveWith(const char* bytes);
 // Puts back the terminal's modes and descriptors, leaves the alternate screen and writes out
 // what the show printed meanwhile. Safe to call more than once and from a signal handler.
 void GiveBackTerminal();
