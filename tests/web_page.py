@@ -7,8 +7,16 @@ end a scene, Esc the show with its text on the canvas; F11 must toggle full scre
 page in real time must start at a click and keep its tick. The control bar: a pause holds the
 show and changes nothing of its trace, a seek by the timeline or by ?t= goes on as the runner's
 trace from that tick, mute and volume are kept, a tap on the picture is a key (the last wait
-says so). What goes wrong is said on the page: a download that fails, the page opened as a
-file, a bad query value. Exit status 0 when all hold.
+says so). The page's keys seek as the player's own controls do. What goes wrong is said on the
+page: a download that fails, the page opened as a file, a bad query value.
+For hosts: the folder holds the page alone, each file with its .br and .gz, the names of all but
+three carrying their contents' hash; the server sends them compressed, with ETags and caching;
+the loading bar counts the bytes; the page installs, and plays offline after a first visit from
+a folder below its host's root. In a frame of another origin it takes the holding page's
+messages and tells it what happens. On phones (Chromium's mobile emulation, touch, upright and
+on its side): nothing wider than the screen, the picture and the bar whole, controls of 44x44
+or more, help about taps, a drag on the timeline seeks, and the tap that ends the show does not
+start it again. Exit status 0 when all hold.
 """
 import gzip
 import hashlib
@@ -892,6 +900,10 @@ def main():
             check_failures(driver, base)
         finally:
             driver.quit()
+    with tempfile.TemporaryDirectory() as profile:
+        try:
+            check_phone(base, native, profile)
+        finally:
             server.shutdown()
     return 1 if failures else 0
 
