@@ -709,8 +709,8 @@ def check_hosting(base):
     status, headers, _ = fetch(base, {'Accept-Encoding': 'br'})
     if status != 200 or 'no-cache' not in headers.get('cache-control', ''):
         fail('the folder\'s address is not the page, briefly cached: %d %r' % (status, headers))
-    print('hosting: %d files, each with .br and .gz, sent compressed with ETags; %d named by their contents' % (
-        len(plain), len(hashed)))
+    print('hosting: %d files, all but the icons with .br and .gz, sent compressed with ETags; %d named by their '
+          'contents' % (len(plain), len(hashed)))
 
 
 def check_loading_bar(driver, base):

@@ -41,6 +41,13 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def handle(self):
+        # A browser that leaves in the middle of a download (a reload, a closed tab) is no fault.
+        try:
+            super().handle()
+        except (ConnectionResetError, BrokenPipeError):
+            pass
+
     def etag(self, path, stat):
         key = (path, stat.st_size, stat.st_mtime_ns)
         if key not in self.tags:
