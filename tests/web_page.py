@@ -751,6 +751,13 @@ def check_offline(driver):
                             30, 'offline, the page plays from the moment asked'):
                     if driver.execute_script('return humppa.error'):
                         fail('offline the page says: %s' % driver.execute_script('return humppa.error'))
+                # In real time, with its worklet: the sound plays offline too.
+                driver.get(address)
+                if wait_for(driver, 'return window.humppa && humppa.ready !== null', 30, 'offline, the real-time page loads'):
+                    driver.find_element(By.ID, 'start').click()
+                    if wait_for(driver, 'return humppa.trace.some(l => l.startsWith("wait 30 "))', 30,
+                                'offline, the real-time page plays') and driver.execute_script('return humppa.sound') is not True:
+                        fail('offline the page plays without its sound: %s' % driver.find_element(By.ID, 'message').text)
         finally:
             server.shutdown()
             server.server_close()
