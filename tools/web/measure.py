@@ -5,7 +5,7 @@ phone's slow link (1.6 Mbit/s, 150 ms, the CPU four times slower), the CPU the b
 while it plays and while it is paused, and what a seek of the control bar costs in the page.
 
 Usage (Debian's python3, for selenium): /usr/bin/python3 tools/web/measure.py [BUILD [WEB]]
-(defaults build and build-web). Takes about a minute.
+(defaults build and build-web). Takes about two minutes.
 """
 import json
 import os
