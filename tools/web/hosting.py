@@ -13,7 +13,7 @@ import os
 import re
 import urllib.parse
 
-HASHED = re.compile(r'\.[0-9a-f]{12}\.[a-z0-9]+$')  # the names publish.py gives
+HASHED = re.compile(r'\.[0-9a-f]{12}\.[a-z0-9]+$')  # the names publish.py gives: NAME.HASH.EXTENSION
 YEAR = 'public, max-age=31536000, immutable'
 TYPES = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream',
          '.webmanifest': 'application/manifest+json', '.html': 'text/html; charset=utf-8', '.png': 'image/png'}

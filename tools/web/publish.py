@@ -22,7 +22,8 @@ import subprocess
 import sys
 import zlib
 
-HASHED = re.compile(r'\.[0-9a-f]{12}\.[a-z0-9]+$')  # also in tools/web/hosting.py
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+from hosting import HASHED  # noqa: E402  the names' pattern, which the server knows too
 
 
 def fail(text):
