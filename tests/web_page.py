@@ -7,14 +7,28 @@ end a scene, Esc the show with its text on the canvas; F11 must toggle full scre
 page in real time must start at a click and keep its tick. The control bar: a pause holds the
 show and changes nothing of its trace, a seek by the timeline or by ?t= goes on as the runner's
 trace from that tick, mute and volume are kept, a tap on the picture is a key (the last wait
-says so). What goes wrong is said on the page: a download that fails, the page opened as a
-file, a bad query value. Exit status 0 when all hold.
+says so). The page's keys seek as the player's own controls do. What goes wrong is said on the
+page: a download that fails, the page opened as a file, a bad query value.
+For hosts: the folder holds the page alone, each file with its .br and .gz, the names of all but
+three carrying their contents' hash; the server sends them compressed, with ETags and caching;
+the loading bar counts the bytes; the page installs, and plays offline after a first visit from
+a folder below its host's root. In a frame of another origin it takes the holding page's
+messages and tells it what happens. On phones (Chromium's mobile emulation, touch, upright and
+on its side): nothing wider than the screen, the picture and the bar whole, controls of 44x44
+or more, help about taps, a drag on the timeline seeks, and the tap that ends the show does not
+start it again. Exit status 0 when all hold.
 """
+import gzip
+import hashlib
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
+import urllib.request
 
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.action_chains import ActionChains
@@ -24,9 +38,19 @@ from selenium.webdriver.common.keys import Keys
 sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools', 'web'))
 import chromium  # noqa: E402
+from hosting import HASHED  # noqa: E402
 
 PAGE, RUNNER, DATA, GOLDEN = sys.argv[1:5]
 failures = []
+
+
+def published(name):
+    """The name the published page gives its file `name` (humppa.wasm: humppa.HASH.wasm)."""
+    stem, extension = name.rsplit('.', 1)
+    found = [n for n in os.listdir(PAGE) if re.fullmatch(r'%s\.[0-9a-f]{12}\.%s' % (stem, extension), n)]
+    if len(found) != 1:
+        raise SystemExit('FAIL: the page has not one published %s but %r' % (name, found))
+    return found[0]
 
 
 def fail(message):
@@ -391,12 +415,12 @@ def check_failures(driver, base):
         shown = driver.find_element(By.ID, 'message').text
         if words not in shown or driver.execute_script('return humppa.exit') != 2:
             fail('%s: the page says %r with exit %r' % (query, shown, driver.execute_script('return humppa.exit')))
-    for missing in ['humppa.data', 'humppa.wasm']:
+    for missing in [published('humppa.data'), published('humppa.wasm')]:
         # A folder of the page without the file, on a server of its own (a new origin: nothing
         # of it in the browser's cache).
         with tempfile.TemporaryDirectory() as folder:
             for name in os.listdir(PAGE):
-                if name != missing:
+                if name not in (missing, missing + '.br', missing + '.gz'):
                     os.symlink(os.path.join(PAGE, name), os.path.join(folder, name))
             server = chromium.serve(folder)
             try:
@@ -431,6 +455,422 @@ def check_labels(driver, base):
         fail('the page has no proper title (%r) or description (%r)' % (driver.title, description))
 
 
+def check_controls_are_the_players(driver, base):
+    """The page's keys go through the player's own controls (ApplyControl), as the window's
+    do: "the scene before" goes to this scene's start from a second and a half into it, and two
+    quick presses of "five seconds on" add up to ten."""
+    driver.get(base + 'index.html?clock=virtual&speed=1')
+    if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the show reaches tick 30'):
+        return
+    click_control(driver, 'play')
+    driver.execute_script('seek(1098)')  # the cow's scene began at tick 1061
+    if not wait_for(driver, 'return humppa.trace.includes("seek 1098") && humppa.tick() === 1098', 30,
+                    'the paused seek to tick 1098'):
+        return
+    cases = [('Ctrl+U, 37 ticks into a scene', lambda: control(driver, 'u'), 1061),
+             ('two quick Ctrl+Right', lambda: driver.execute_script(
+                 'for (let i = 0; i < 2; i++) window.dispatchEvent(new KeyboardEvent("keydown", '
+                 '{key: "ArrowRight", ctrlKey: true, bubbles: true}))'), 1061 + 240),
+             ('Ctrl+D', lambda: control(driver, 'd'), 1661),
+             ('Ctrl+. paused', lambda: control(driver, '.'), 1662)]
+    for what, press, target in cases:
+        seeks = driver.execute_script('return humppa.trace.filter(l => l.startsWith("seek ")).length')
+        press()
+        if not wait_for(driver, 'const s = humppa.trace.filter(l => l.startsWith("seek ")); return s.length > %d && '
+                        'humppa.tick() === +s[s.length - 1].split(" ")[1]' % seeks, 30, what + ': a seek'):
+            return
+        seek, _ = trace_after_seek(driver.execute_script('return humppa.trace'))
+        if seek != target:
+            fail('%s seeked to tick %s, where the player\'s controls go to %d' % (what, seek, target))
+    if driver.find_element(By.ID, 'play').get_attribute('aria-label') != 'Play':
+        fail('after the controls the page no longer says it is paused')
+    print('controls: the page\'s keys seeked as the player\'s ApplyControl does')
+
+
+# ---- the page on a phone: Chromium's mobile emulation, touch, three device pixels a pixel ----
+PHONES = [(360, 740), (740, 360), (320, 568), (568, 320)]
+
+
+def phone(driver, width, height):
+    upright = height > width
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True,
+        'screenOrientation': {'type': 'portraitPrimary' if upright else 'landscapePrimary', 'angle': 0 if upright else 90}})
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+
+def touch(driver, kind, x=0, y=0):
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+        'type': kind, 'touchPoints': [] if kind == 'touchEnd' else [{'x': x, 'y': y}]})
+
+
+def tap(driver, x, y):
+    touch(driver, 'touchStart', x, y)
+    touch(driver, 'touchEnd')
+
+
+def middle_of(driver, element_id):
+    return driver.execute_script('const r = document.getElementById("%s").getBoundingClientRect(); '
+                                 'return [r.left + r.width / 2, r.top + r.height / 2]' % element_id)
+
+
+LAYOUT = '''
+    const box = (e) => { const r = e.getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right,
+                                                                       bottom: r.bottom, width: r.width, height: r.height}; };
+    const shown = (e) => e.getClientRects().length > 0;
+    const controls = [...document.querySelectorAll('#controls button, #controls input, #timeline')].filter(shown);
+    return {view: [innerWidth, innerHeight], page: document.documentElement.scrollWidth,
+            screen: box(document.getElementById('screen')), bar: box(document.getElementById('controls')),
+            timeline: box(document.getElementById('timeline')),
+            small: controls.map((e) => [e.id, box(e)]).filter(([id, b]) => b.width < 44 || b.height < 44)
+                           .map(([id, b]) => id + ' ' + Math.round(b.width) + 'x' + Math.round(b.height)),
+            keys: [...document.querySelectorAll('#help .keys')].some(shown),
+            touch: [...document.querySelectorAll('#help .touch')].filter(shown).map((e) => e.textContent).join(' ')};'''
+
+
+def check_phone_layout(driver, base):
+    """Upright and on its side, from 320 pixels wide: nothing wider than the screen, the whole
+    picture and the control bar on it, a timeline of 200 pixels or more, every control 44 by
+    44 or more, the help about taps."""
+    for width, height in PHONES:
+        what = 'on a %dx%d phone' % (width, height)
+        phone(driver, width, height)
+        driver.get(base + 'index.html?clock=virtual&speed=1')
+        if not wait_for(driver, 'return humppa.firstFrame !== null && humppa.tick() > 0', 30, what + ': the show plays'):
+            continue
+        got = driver.execute_script(LAYOUT)
+        if got['view'] != [width, height] or got['page'] > width:
+            fail('%s the page is %d pixels wide (the view %r)' % (what, got['page'], got['view']))
+        for name in ('screen', 'bar'):
+            b = got[name]
+            if b['left'] < 0 or b['top'] < 0 or b['right'] > width + 0.5 or b['bottom'] > height + 0.5:
+                fail('%s the %s is not whole on the screen: %r' % (what, name, b))
+        if got['timeline']['width'] < 200:
+            fail('%s the timeline is %.0f pixels wide' % (what, got['timeline']['width']))
+        if got['small']:
+            fail('%s controls smaller than 44x44: %s' % (what, ', '.join(got['small'])))
+        if got['keys'] or 'tap' not in got['touch'].lower():
+            fail('%s the help speaks of keys (%s) and not of taps (%r)' % (what, got['keys'], got['touch']))
+    print('phone: %s without overflow, the picture and the bar whole, controls 44x44 or more' %
+          ', '.join('%dx%d' % p for p in PHONES))
+
+
+def check_phone_seek(driver, base, native):
+    """A finger dragged along the timeline seeks where it is lifted."""
+    phone(driver, 360, 740)
+    driver.get(base + 'index.html?clock=virtual&speed=2')
+    if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the show reaches tick 30 on the phone'):
+        return
+    b = driver.execute_script('const r = document.getElementById("timeline").getBoundingClientRect(); '
+                              'return [r.left, r.top + r.height / 2, r.width]')
+    touch(driver, 'touchStart', b[0] + 0.2 * b[2], b[1])
+    for at in (0.3, 0.45, 0.6):
+        touch(driver, 'touchMove', b[0] + at * b[2], b[1])
+    touch(driver, 'touchEnd')
+    target = round(0.6 * 2511)
+    if not wait_for(driver, 'return humppa.trace.some(l => l.startsWith("seek ")) && humppa.tick() > %d' % (target + 24),
+                    30, 'the touch seek near tick %d goes on' % target):
+        return
+    seek, after = trace_after_seek(driver.execute_script('return humppa.trace'))
+    if seek is None or abs(seek - target) > 2511 / b[2] * 3:
+        fail('a finger lifted at 60%% of the timeline seeked to tick %s, not near %d' % (seek, target))
+    else:
+        same_as_runner_from(native, seek, after, 'the touch seek')
+    print('phone: a drag along the timeline seeked to tick %s' % seek)
+
+
+def check_last_tap(driver, base):
+    """The tap that ends the show does not press what the end shows under the finger: the end
+    waits for a deliberate press of "Play again"."""
+    phone(driver, 360, 740)
+    driver.get(base + 'index.html?clock=virtual&speed=1&t=103')
+    if not wait_for(driver, 'return document.getElementById("notice").textContent.includes("Press any key")', 30,
+                    'the last wait says "press any key" on the phone'):
+        return
+    x, y = middle_of(driver, 'screen')
+    tap(driver, x, y)
+    if not wait_for(driver, 'return document.getElementById("notice").textContent.includes("Once more")', 10,
+                    'after one tap the note asks for one key more'):
+        return
+    driver.execute_script('window.before = true')
+    # The finger goes down, the show ends under it, the finger comes up.
+    touch(driver, 'touchStart', x, y)
+    if not wait_for(driver, 'return humppa.exit === 0', 10, 'the second tap ends the show'):
+        touch(driver, 'touchEnd')
+        return
+    touch(driver, 'touchEnd')
+    if not wait_for(driver, 'return !document.getElementById("end").hidden && !document.getElementById("again").disabled',
+                    10, 'the end offers to play again'):
+        return
+    if driver.execute_script('return window.before !== true || humppa.reloading'):
+        fail('the tap that ended the show also started it again')
+        return
+    # A press of its own plays the show again.
+    tap(driver, *middle_of(driver, 'again'))
+    if wait_for(driver, 'return window.before !== true && window.humppa && humppa.ready !== null', 30,
+                'a tap on "Play again" starts the page again'):
+        if driver.execute_script('return location.hash') not in ('', '#'):
+            fail('"Play again" did not begin at the start: %s' % driver.current_url)
+    print('phone: the last tap ended the show and left its end; a tap of its own played it again')
+
+
+def check_phone(base, native, profile):
+    try:
+        driver = chromium.browser(profile, size=None)
+    except WebDriverException as e:
+        fail('headless Chromium did not start for the phone: %s' % e)
+        return
+    try:
+        check_phone_layout(driver, base)
+        check_phone_seek(driver, base, native)
+        check_last_tap(driver, base)
+        shot = os.environ.get('HUMPPA_PHONE_SHOT')
+        if shot:
+            driver.save_screenshot(shot)
+    finally:
+        driver.quit()
+
+
+# ---- the page for hosts ----
+def fetch(url, headers=None):
+    """Status, headers (lower-case names) and body of a GET."""
+    request = urllib.request.Request(url, headers=headers or {})
+    try:
+        with urllib.request.urlopen(request) as response:
+            return response.status, {k.lower(): v for k, v in response.headers.items()}, response.read()
+    except urllib.error.HTTPError as e:
+        return e.code, {k.lower(): v for k, v in e.headers.items()}, e.read()
+
+
+def unbrotli(data):
+    return subprocess.run(['brotli', '--decompress', '--stdout'], input=data, capture_output=True, check=True).stdout
+
+
+SHORT = ('index.html', 'sw.js', 'manifest.webmanifest')  # the names that name the rest
+
+
+def check_hosting(base):
+    """The folder to upload holds the page's files alone, each with its .br and .gz; the names
+    of the rest carry their contents' hash and index.html names them; the server sends the
+    compressed files with their encoding, ETags and caching."""
+    names = sorted(os.listdir(PAGE))
+    plain = [n for n in names if not n.endswith(('.br', '.gz'))]
+    hashed = [n for n in plain if n not in SHORT]
+    strays = [n for n in plain if n not in SHORT and not HASHED.search(n)]
+    if strays or any(n.startswith('frames') for n in names) or not all(n in plain for n in SHORT):
+        fail('the page folder holds more or less than the page: %r' % plain)
+    for name in hashed:
+        with open(os.path.join(PAGE, name), 'rb') as f:
+            digest = hashlib.sha256(f.read()).hexdigest()[:12]
+        if HASHED.search(name).group(0).split('.')[1] != digest:
+            fail('%s is not named by its contents (%s)' % (name, digest))
+    index = open(os.path.join(PAGE, 'index.html'), encoding='utf-8').read()
+    named = json.loads(re.search(r'const FILES = (\{.*\});', index).group(1))
+    for own, entry in named.items():
+        path = os.path.join(PAGE, entry['url'])
+        if entry['url'] not in hashed or os.path.getsize(path) != entry['size']:
+            fail('index.html names %s as %r, which the folder does not hold so' % (own, entry))
+    worker = open(os.path.join(PAGE, 'sw.js'), encoding='utf-8').read()
+    kept = json.loads(re.search(r'const PAGE = (\{.*\});', worker).group(1))['files']
+    if sorted(kept) != sorted(hashed + ['manifest.webmanifest']):
+        fail('the service worker keeps %r, not the page\'s files' % kept)
+    for name in plain:
+        with open(os.path.join(PAGE, name), 'rb') as f:
+            data = f.read()
+        if name.endswith('.png'):
+            continue
+        for suffix, undo in (('.gz', gzip.decompress), ('.br', unbrotli)):
+            try:
+                with open(os.path.join(PAGE, name + suffix), 'rb') as f:
+                    if undo(f.read()) != data:
+                        fail('%s%s is not %s compressed' % (name, suffix, name))
+            except (OSError, subprocess.CalledProcessError, gzip.BadGzipFile) as e:
+                fail('%s%s: %s' % (name, suffix, e))
+        for accepted, coding, sent in (('br, gzip', 'br', name + '.br'), ('gzip', 'gzip', name + '.gz'),
+                                       ('identity', None, name)):
+            status, headers, body = fetch(base + name, {'Accept-Encoding': accepted})
+            with open(os.path.join(PAGE, sent), 'rb') as f:
+                expected = f.read()
+            cache = headers.get('cache-control', '')
+            long_kept = 'max-age=31536000' in cache and 'immutable' in cache
+            if status != 200 or headers.get('content-encoding') != coding or body != expected or \
+                    'accept-encoding' not in headers.get('vary', '').lower():
+                fail('%s asked with Accept-Encoding %r: status %d, encoding %r, %d bytes, Vary %r' % (
+                    name, accepted, status, headers.get('content-encoding'), len(body), headers.get('vary')))
+            if long_kept != (name in hashed) or (name in SHORT and 'no-cache' not in cache):
+                fail('%s is sent with Cache-Control %r' % (name, cache))
+            tag = headers.get('etag')
+            again = fetch(base + name, {'Accept-Encoding': accepted, 'If-None-Match': tag or '"none"'})
+            if not tag or again[0] != 304 or again[2]:
+                fail('%s asked again with its ETag %r: status %d' % (name, tag, again[0]))
+        if name.endswith('.wasm'):
+            if fetch(base + name, {'Accept-Encoding': 'br'})[1].get('content-type') != 'application/wasm':
+                fail('the program is not sent as application/wasm')
+    status, headers, _ = fetch(base, {'Accept-Encoding': 'br'})
+    if status != 200 or 'no-cache' not in headers.get('cache-control', ''):
+        fail('the folder\'s address is not the page, briefly cached: %d %r' % (status, headers))
+    print('hosting: %d files, all but the icons with .br and .gz, sent compressed with ETags; %d named by their '
+          'contents' % (len(plain), len(hashed)))
+
+
+def check_loading_bar(driver, base):
+    """The loading bar counts the bytes of the program and the data set to their sum."""
+    driver.get(base + 'index.html')
+    if not wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads'):
+        return
+    loaded = driver.execute_script('return humppa.loaded')
+    total = sum(os.path.getsize(os.path.join(PAGE, published(n))) for n in ('humppa.js', 'humppa.wasm', 'humppa.data'))
+    said = driver.find_element(By.ID, 'loaded').get_attribute('textContent')
+    bar = driver.find_element(By.ID, 'loading')
+    if loaded != {'bytes': total, 'total': total} or not re.fullmatch(r'Downloading: [\d.]+ of [\d.]+ MB \(100 %\)', said) \
+            or bar.get_attribute('aria-valuenow') != '100' or bar.is_displayed():
+        fail('the loading bar counted %r of %d bytes, said %r, %s at the end' % (
+            loaded, total, said, 'shown' if bar.is_displayed() else 'hidden'))
+    print('loading bar: %s' % said)
+
+
+def check_offline(driver):
+    """Served from a folder below the root of its host, the page can be installed, and after its
+    first visit it plays with the host gone."""
+    with tempfile.TemporaryDirectory() as root:
+        os.symlink(os.path.abspath(PAGE), os.path.join(root, 'humppa'))
+        server = chromium.serve(root)
+        address = 'http://127.0.0.1:%d/humppa/' % server.server_address[1]
+        try:
+            driver.get(address + '?clock=virtual&speed=1')
+            if not wait_for(driver, 'return humppa.offline === "ready" && navigator.serviceWorker.controller !== null',
+                            30, 'the service worker keeps the page'):
+                return
+            errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}).get('installabilityErrors')
+            if errors:
+                fail('the page cannot be installed: %r' % errors)
+            server.offline = True
+            if fetch_fails(address):
+                driver.get(address + 'index.html?clock=virtual&speed=1&t=50')
+                if wait_for(driver, 'return window.humppa && humppa.trace.includes("seek 1200") && humppa.tick() > 1224',
+                            30, 'offline, the page plays from the moment asked'):
+                    if driver.execute_script('return humppa.error'):
+                        fail('offline the page says: %s' % driver.execute_script('return humppa.error'))
+                # In real time, with its worklet: the sound plays offline too.
+                driver.get(address)
+                if wait_for(driver, 'return window.humppa && humppa.ready !== null', 30, 'offline, the real-time page loads'):
+                    driver.find_element(By.ID, 'start').click()
+                    if wait_for(driver, 'return humppa.trace.some(l => l.startsWith("wait 30 "))', 30,
+                                'offline, the real-time page plays') and driver.execute_script('return humppa.sound') is not True:
+                        fail('offline the page plays without its sound: %s' % driver.find_element(By.ID, 'message').text)
+        finally:
+            server.shutdown()
+            server.server_close()
+    print('offline: installable from a folder of its host, and played again with the host gone')
+
+
+def fetch_fails(address):
+    try:
+        urllib.request.urlopen(address, timeout=5)
+    except OSError:
+        return True
+    fail('the host set offline still answers')
+    return False
+
+
+# ---- the page embedded in another site's page ----
+HOST_PAGE = '''<!doctype html><html lang="en"><head><meta charset="utf-8"><title>a host</title></head><body>
+<button id="play" onclick="send('live', {humppa: 'play'})">Play the show</button>
+<iframe id="allowed" src="%(page)s?clock=virtual&amp;speed=1" allow="fullscreen; autoplay" width="640" height="560"></iframe>
+<iframe id="bare" src="%(page)s?clock=virtual&amp;speed=1&amp;t=104"></iframe>
+<iframe id="wrong" src="%(page)s?clock=virtual&amp;speed=-1"></iframe>
+<iframe id="live" src="%(page)s" allow="fullscreen; autoplay"></iframe>
+<script>
+  window.heard = [];
+  const frames = ['allowed', 'bare', 'wrong', 'live'];
+  addEventListener('message', (e) => {
+    const from = frames.find((id) => document.getElementById(id).contentWindow === e.source);
+    if (e.data && e.data.humppa) heard.push(Object.assign({from: from}, e.data));
+  });
+  function send(id, message) { document.getElementById(id).contentWindow.postMessage(message, '*'); }
+</script></body></html>'''
+
+
+def heard(driver, condition):
+    return 'return heard.some((m) => %s)' % condition
+
+
+def in_frame(driver, frame, script):
+    driver.switch_to.frame(driver.find_element(By.ID, frame))
+    try:
+        return driver.execute_script(script)
+    finally:
+        driver.switch_to.default_content()
+
+
+def check_embedded(driver, base):
+    """In a frame of a page of another origin, the page does what that page's messages ask and
+    tells it what happens; where the frame does not allow full screen, it has no such button."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, 'host.html'), 'w') as f:
+            f.write(HOST_PAGE % {'page': base + 'index.html'})
+        server = chromium.serve(folder)
+        try:
+            driver.get('http://127.0.0.1:%d/host.html' % server.server_address[1])
+            steps = [
+                ('the page says it is ready and plays', None, heard(driver, 'm.from === "allowed" && m.humppa === "ready"') +
+                 ' && ' + heard(driver, 'm.from === "allowed" && m.humppa === "playing"').replace('return ', '')),
+                ('the time every second', None, heard(driver, 'm.from === "allowed" && m.humppa === "time" && m.seconds >= 1 '
+                                                      '&& Math.abs(m.length - 2511 / 24) < 1e-9')),
+                ('a pause is told', {'humppa': 'pause'}, heard(driver, 'm.from === "allowed" && m.humppa === "paused"')),
+                ('a seek to 50 s', {'humppa': 'seek', 'seconds': 50}, None),
+                ('play on', {'humppa': 'play'}, 'return heard.filter((m) => m.from === "allowed" && m.humppa === "playing")'
+                                                '.length >= 2'),
+                ('the time after the seek', None, heard(driver, 'm.from === "allowed" && m.humppa === "time" && '
+                                                        'm.seconds >= 50 && m.seconds < 60')),
+                ('a volume', {'humppa': 'volume', 'volume': 0.25}, None),
+                ('mute', {'humppa': 'mute', 'muted': True}, None),
+                ('a message the page does not take', {'humppa': 'dance'},
+                 heard(driver, 'm.from === "allowed" && m.humppa === "error" && /dance/.test(m.message)')),
+            ]
+            for what, message, condition in steps:
+                if message is not None:
+                    driver.execute_script('send("allowed", %s)' % json.dumps(message))
+                if condition and not wait_for(driver, condition, 30, 'embedded: ' + what):
+                    return
+            frame = in_frame(driver, 'allowed', 'return [humppa.trace.includes("seek 1200"), '
+                             'document.getElementById("volume").value, '
+                             'document.getElementById("mute").getAttribute("aria-label"), '
+                             '!document.getElementById("fullscreen").hidden]')
+            if frame != [True, '25', 'Unmute', True]:
+                fail('embedded: after the seek, the volume and mute the frame has (seeked, volume, mute button, '
+                     'full screen button) %r' % frame)
+            # The end: a frame started at 104 s, given its two last keys.
+            if wait_for(driver, heard(driver, 'm.from === "bare" && m.humppa === "playing"'), 30, 'embedded: a second frame plays'):
+                in_frame(driver, 'bare', 'humppa.giveKeys = setInterval(() => Module._humppa_player_key(0x3920), 300)')
+                wait_for(driver, heard(driver, 'm.from === "bare" && m.humppa === "ended"'), 30, 'embedded: the end is told')
+                if in_frame(driver, 'bare', 'return !document.getElementById("fullscreen").hidden'):
+                    fail('embedded: a frame without allow="fullscreen" shows the full-screen button')
+            wait_for(driver, heard(driver, 'm.from === "wrong" && m.humppa === "error" && /bad speed/.test(m.message)'), 30,
+                     'embedded: a bad address is told as an error')
+            # Real time: play asked by the host instead of a click in the frame. Sound needs a
+            # gesture: before any the page says so and waits; after a click on the host's page
+            # (its own play button, say), which the frame's allow="autoplay" lets count, it plays.
+            if wait_for(driver, heard(driver, 'm.from === "live" && m.humppa === "ready"'), 30, 'embedded: the live frame loads'):
+                driver.execute_script('send("live", {humppa: "play"})')
+                wait_for(driver, heard(driver, 'm.from === "live" && m.humppa === "error" && /click or tap/.test(m.message)'),
+                         30, 'embedded: asked to play before any gesture, the frame says it needs one')
+                if in_frame(driver, 'live', 'return humppa.started !== null || document.getElementById("start").disabled'):
+                    fail('embedded: refused its sound, the frame did not wait for a click')
+                driver.execute_script('heard = []')
+                driver.find_element(By.ID, 'play').click()
+                wait_for(driver, heard(driver, 'm.from === "live" && m.humppa === "playing"') + ' || ' +
+                         heard(driver, 'm.from === "live" && m.humppa === "error"').replace('return ', ''), 30,
+                         'embedded: the live frame plays when asked')
+                said = driver.execute_script('return heard.filter((m) => m.from === "live" && m.humppa === "error")')
+                if said:
+                    fail('embedded: asked to play, the live frame says %r' % said)
+        finally:
+            server.shutdown()
+    print('embedded: pause, seek, play, volume, mute and a wrong message; ready, playing, paused, time, ended '
+          'and error told to the host')
+
+
 def main():
     native = runner_trace()
     server = chromium.serve(PAGE)
@@ -454,6 +894,11 @@ def main():
             check_sound_controls(driver, base)
             check_tap_is_a_key(driver, base)
             check_labels(driver, base)
+            check_controls_are_the_players(driver, base)
+            check_hosting(base)
+            check_loading_bar(driver, base)
+            check_offline(driver)
+            check_embedded(driver, base)
             errors = [e['message'] for e in driver.get_log('browser') if e['level'] == 'SEVERE'
                       and 'favicon.ico' not in e['message']]
             for e in errors:
@@ -462,6 +907,10 @@ def main():
             check_failures(driver, base)
         finally:
             driver.quit()
+    with tempfile.TemporaryDirectory() as profile:
+        try:
+            check_phone(base, native, profile)
+        finally:
             server.shutdown()
     return 1 if failures else 0
 

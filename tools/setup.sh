@@ -28,8 +28,9 @@ SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev li
   libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
   retroarch-dev zlib1g-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib
-# and libpng come from Debian's source packages, unpacked by dpkg-dev) and Python's server.
-WEB_PACKAGES=(emscripten dpkg-dev python3)
+# and libpng come from Debian's source packages, unpacked by dpkg-dev), Python's server and
+# brotli, which compresses the published files once for every server.
+WEB_PACKAGES=(emscripten dpkg-dev python3 brotli)
 # What the test suite uses besides: independent PCX readers, three module players, the
 # loudness meter, the window smoke test (its key presses and window sizes), the fuzzer's compiler and
 # runtime, the web page in headless Chromium, and the terminal emulator that reads the

@@ -1,5 +1,5 @@
 // The scenes' frame cost from one source in both builds, natively (build/bench/frames/
-// humppa_frame_cost DATA_DIR) and in the page (build-web/page/frames.html), so the two
+// humppa_frame_cost DATA_DIR) and in the page (build-web/frame-cost/frames.html), so the two
 // figures compare the same code. Each scene is played whole on the virtual machine's
 // simulated clock, where drawing takes no time and so every frame is drawn, three times
 // after a first round untimed; the best time per frame is printed as "SCENE MICROSECONDS".

@@ -10,21 +10,25 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
+from hosting import PageHandler
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves files with their types (.wasm as application/wasm, which the browser needs to
-    compile it while it loads), without a log line a request."""
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
 
-    def log_message(self, *args):
-        pass
+class Handler(PageHandler):
+    """The host's handler (hosting.py), which drops every request once its server is set
+    offline: the link is gone, for the offline test."""
+
+    def handle_one_request(self):
+        if getattr(self.server, 'offline', False):
+            self.close_connection = True
+            return
+        super().handle_one_request()
 
 
 def serve(folder):
-    """Serves `folder` on a free port of 127.0.0.1 from a background thread; the caller
-    shuts the server down."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
+    """Serves `folder` on a free port of 127.0.0.1 from a background thread, as a host should;
+    the caller shuts the server down (or sets its `offline`)."""
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=folder))
+    server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -1,13 +1,15 @@
 """Measures the web page by hand (figures for people, never asserted by a test):
 frame cost of the scenes in the page against the same program native, time from load to
-the first frame, the page's size compressed, the CPU the browser uses while it plays and while
-it is paused, and what a seek of the control bar costs in the page.
+the first frame, the page's weight as it is served (brotli, gzip), its first picture on a
+phone's slow link (1.6 Mbit/s, 150 ms, the CPU four times slower), the CPU the browser uses
+while it plays and while it is paused, and what a seek of the control bar costs in the page.
 
 Usage (Debian's python3, for selenium): /usr/bin/python3 tools/web/measure.py [BUILD [WEB]]
-(defaults build and build-web). Takes about a minute.
+(defaults build and build-web). Takes about two minutes.
 """
-import gzip
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -21,6 +23,7 @@ from chromium import browser, serve  # noqa: E402
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 WEB = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else 'build-web')
 PAGE = os.path.join(WEB, 'page')
+FRAME_COST = os.path.join(WEB, 'frame-cost')
 
 
 def until(driver, script, seconds=120):
@@ -56,31 +59,77 @@ def scene_costs(lines):
     return {w[0]: float(w[1]) for w in (line.split() for line in lines) if len(w) == 2}
 
 
+def forget(driver, base):
+    """Empties the browser's cache and the origin's storage: the service worker and its copy."""
+    driver.get('about:blank')
+    driver.execute_cdp_cmd('Network.clearBrowserCache', {})
+    driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': base.rstrip('/'), 'storageTypes': 'all'})
+
+
+def slow_link(base):
+    """The first visit on a phone's slow link, as Chromium emulates it: the page's button, and
+    its first picture after a click at once; for the page served with brotli, with gzip alone,
+    and uncompressed."""
+    print('first visit on a slow link (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4), ms from the '
+          'address entered:')
+    for kind, keep in [('brotli', '.br'), ('gzip', '.gz'), ('none', None)]:
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as profile:
+            for name in os.listdir(PAGE):
+                if not name.endswith(('.br', '.gz')) or (keep and name.endswith(keep)):
+                    os.symlink(os.path.join(PAGE, name), os.path.join(folder, name))
+            server = serve(folder)
+            address = 'http://127.0.0.1:%d/index.html' % server.server_address[1]
+            driver = browser(profile)
+            try:
+                driver.execute_cdp_cmd('Network.enable', {})
+                driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                    'offline': False, 'latency': 150, 'downloadThroughput': 1.6e6 / 8, 'uploadThroughput': 750e3 / 8})
+                driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 4})
+                driver.get(address)
+                ready = until(driver, 'return humppa.ready', 300)
+                driver.find_element(By.ID, 'start').click()
+                first = until(driver, 'return humppa.firstFrame', 300)
+                sent = driver.execute_script('return performance.getEntriesByType("resource").concat('
+                                             'performance.getEntriesByType("navigation")).reduce((a, e) => a + e.transferSize, 0)')
+                print('  %-7s button %6.0f, first picture %6.0f (%d bytes over the link)' % (kind, ready, first, sent))
+            finally:
+                driver.quit()
+                server.shutdown()
+
+
 def main():
     server = serve(PAGE)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
+    bench = serve(FRAME_COST)
+    bench_base = 'http://127.0.0.1:%d/' % bench.server_address[1]
 
     native = scene_costs(subprocess.run([os.path.join(BUILD, 'bench/frames/humppa_frame_cost'),
                                          os.path.join(BUILD, 'data')], check=True, capture_output=True,
                                         text=True).stdout.splitlines())
 
-    print('size, gzip -9 (as a server would send it):')
-    total = raw = 0
-    for name in ['index.html', 'audio.js', 'humppa.js', 'humppa.wasm', 'humppa.data']:
-        with open(os.path.join(PAGE, name), 'rb') as f:
-            data = f.read()
-        packed = len(gzip.compress(data, 9))
-        raw += len(data)
-        total += packed
-        print('  %-12s %9d bytes, %9d compressed' % (name, len(data), packed))
-    print('  %-12s %9d bytes, %9d compressed' % ('all', raw, total))
+    # What a first visit downloads: the page, the files it names, the worklet at the start, the
+    # manifest, the service worker (which fetches the same files once more, into its cache).
+    with open(os.path.join(PAGE, 'index.html'), encoding='utf-8') as f:
+        named = json.loads(re.search(r'const FILES = (\{.*\});', f.read()).group(1))
+    print('weight as served (the files a first visit loads):')
+    print('  %-30s %9s %9s %9s' % ('file', 'bytes', 'gzip', 'brotli'))
+    totals = [0, 0, 0]
+    for name in ['index.html', 'manifest.webmanifest', 'sw.js'] + [e['url'] for e in named.values()]:
+        path = os.path.join(PAGE, name)
+        sizes = [os.path.getsize(path)] + [os.path.getsize(path + s) if os.path.exists(path + s) else os.path.getsize(path)
+                                           for s in ('.gz', '.br')]
+        totals = [a + b for a, b in zip(totals, sizes)]
+        print('  %-30s %9d %9d %9d' % (name, *sizes))
+    print('  %-30s %9d %9d %9d' % ('all', *totals))
+
+    slow_link(base)
 
     with tempfile.TemporaryDirectory() as profile:
         driver = browser(profile)
         try:
-            driver.get(base + 'frames.html')
+            driver.get(bench_base + 'frames.html')
             page = scene_costs(until(driver, 'return frameCost.includes("done") && frameCost'))
-            driver.get(base + 'frames.html?page')
+            driver.get(bench_base + 'frames.html?page')
             paced = scene_costs(until(driver, 'return frameCost.includes("done") && frameCost'))
             print('frame cost, microseconds per frame (best of 3 whole scenes):')
             print('  %-12s %8s %8s %6s %14s' % ('scene', 'native', 'page', 'ratio', 'page+canvas'))
@@ -88,15 +137,15 @@ def main():
                 print('  %-12s %8.1f %8.1f %5.2fx %9.1f %4.2fx' % (scene, us, page[scene], page[scene] / us,
                                                                   paced[scene], paced[scene] / us))
 
-            # Load to first frame, each with a fresh cache: the deterministic mode starts at
-            # once; the real page waits for its click, so its figure is the load to the
-            # button plus the click to the first frame.
+            # Load to first frame, each with a fresh cache (the service worker's too): the
+            # deterministic mode starts at once; the real page waits for its click, so its
+            # figure is the load to the button plus the click to the first frame.
             firsts, readies, clicks = [], [], []
             for _ in range(3):
-                driver.execute_cdp_cmd('Network.clearBrowserCache', {})
+                forget(driver, base)
                 driver.get(base + 'index.html?clock=virtual&speed=1')
                 firsts.append(until(driver, 'return humppa.firstFrame'))
-                driver.execute_cdp_cmd('Network.clearBrowserCache', {})
+                forget(driver, base)
                 driver.get(base + 'index.html')
                 readies.append(until(driver, 'return humppa.ready'))
                 driver.find_element(By.ID, 'start').click()
@@ -143,6 +192,7 @@ def main():
         finally:
             driver.quit()
             server.shutdown()
+            bench.shutdown()
 
 
 if __name__ == '__main__':

@@ -1,19 +1,14 @@
 """Serves the web page on localhost: python3 tools/web/serve.py PAGE_DIR [PORT].
 
 The first free port from PORT (default 8000) on; prints the address to open, then serves
-until Ctrl-C. Files go out with their types (.wasm as application/wasm, which the browser
-needs to compile it while it loads)."""
+until Ctrl-C, as a host should (tools/web/hosting.py): the compressed files, their ETags and
+how long each may be cached."""
 import functools
 import http.server
 import sys
 
-
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
-
-    def log_message(self, *args):
-        pass
+sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
+from hosting import PageHandler  # noqa: E402
 
 
 def main():
@@ -21,7 +16,7 @@ def main():
     first = int(sys.argv[2]) if len(sys.argv) > 2 else 8000
     for port in range(first, first + 50):
         try:
-            server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(Handler, directory=folder))
+            server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(PageHandler, directory=folder))
             break
         except OSError:
             continue
