@@ -3,7 +3,8 @@
 // to the page, keys from the page (--speed=N: N simulated seconds a second, 0 as fast as it
 // goes). Otherwise the show plays in real time with sound. --start=TICK begins at that tick
 // (a seek of the viewer's player, as the page's ?t= asks). The page's control bar drives the
-// player: pause, seek, restart.
+// player: pause, seek, restart. main sets the show going and returns to the browser, which
+// calls the program's rounds (platform/web/page.h).
 #include <unistd.h>
 
 #include <cmath>
@@ -14,7 +15,6 @@
 #include "app/timeline.h"
 #include "show/show.h"
 #include "platform/console.h"
-#include "platform/virtual/replay.h"
 #include "platform/virtual/virtual.h"
 #include "platform/web/page.h"
 #include "platform/web/published.h"
@@ -62,16 +62,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   UseTimeline(false);
-  LiveBackend* live = nullptr;
-  if (simulated) {
-    static PublishedBackend published(DefaultVirtualBackend(), speed);
+  static PublishedBackend published(DefaultVirtualBackend(), speed);
+  if (simulated)
     UseBackend(&published);
-    live = &published;
-  } else {
-    live = &StartWebBackend();
-  }
+  else
+    StartWebBackend();
   PublishTimeline();
-  // The show's first wait takes the seek and replays up to it.
+  // The show's first round takes the seek and runs up to it.
   if (start > 0) Player().Seek(static_cast<int>(start));
-  ExitProgram(PlayShow(*live, show::kCalls));
+  if (simulated)
+    published.Play(show::kCalls);
+  else
+    PlayInPage(show::kCalls);
+  // The browser calls the rounds from here on; the show's end exits from one of them.
+  LeaveToBrowser();
 }

@@ -16,11 +16,6 @@
 
 class MusicPlayer;
 
-// Thrown by a live backend out of a platform call (Idle, a key wait) when a seek waits: the
-// running show is abandoned there and PlayShow runs it again. What the show's own variables held
-// then stays allocated; the show's globals are made fresh by the program's reset.
-struct ShowRestart {};
-
 // What a live backend takes over at the end of a replay, at the moment tick `ticks` arrived.
 struct Handover {
   int ticks = 0;                  // ticks delivered since the tick was registered
@@ -55,8 +50,8 @@ public:
   bool GiveKey(int tick, std::uint16_t word);
   const std::vector<std::pair<int, std::uint16_t>>& Keys() const { return keys_; }
 
-  // Asks for a seek to `tick` (clamped to 0 ..  Length()); the live backend throws ShowRestart
-  // at its next wait when SeekWaiting().
+  // Asks for a seek to `tick` (clamped to 0 ..  Length()); the player (ShowPlayer) takes it
+  // between two steps of the show, and a live backend's wait returns early while SeekWaiting().
   void Seek(int tick);
   bool SeekWaiting() const { return target_.has_value(); }
   // The waiting seek's target, if one waits (controls add their steps to it).

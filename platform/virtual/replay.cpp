@@ -1,29 +1,35 @@
 // The viewer's seek: the machine brought to the target on the simulated clock, then handed over.
 #include "platform/virtual/replay.h"
 
-#include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"
 
-int PlayShow(LiveBackend& live, const SequenceCalls& calls) {
-  Timeline timeline(calls);
-  UseBackend(&live);
+ShowPlayer::ShowPlayer(LiveBackend& live, const SequenceCalls& calls) : live_(live), calls_(calls), timeline_(calls) {
+  UseBackend(&live_);
+}
+
+std::optional<int> ShowPlayer::Round() {
   for (;;) {
-    try {
-      if (const std::optional<int> target = Player().TakeSeek()) {
-        live.Suspend();
-        int status = 0;
-        const bool there = timeline.RunTo(*target, Player().Keys(), &status);
-        const Handover handover = timeline.Machine()->HandOver();
-        UseBackend(&live);
-        live.Resume(handover);
-        if (!there) return status;
-        continue;
-      }
-      if (calls.step()) return 0;
-      if (Player().SeekWaiting()) continue;
-      PassTime();
-    } catch (const ShowRestart&) {
-      // The live backend's wait gave way to a seek: it is taken at the top.
+    if (const std::optional<int> target = Player().TakeSeek()) {
+      live_.Suspend();
+      int status = 0;
+      const bool there = timeline_.RunTo(*target, Player().Keys(), &status);
+      const Handover handover = timeline_.Machine()->HandOver();
+      UseBackend(&live_);
+      live_.Resume(handover);
+      if (!there) return status;
+      continue;
     }
+    if (calls_.step()) return 0;
+    // A seek asked while the sequence stepped (a key of the viewer's controls) is taken before
+    // any time passes.
+    if (!Player().SeekWaiting()) return std::nullopt;
+  }
+}
+
+int PlayShow(LiveBackend& live, const SequenceCalls& calls) {
+  ShowPlayer player(live, calls);
+  for (;;) {
+    if (const std::optional<int> end = player.Round()) return *end;
+    PassTime();
   }
 }

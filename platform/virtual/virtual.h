@@ -48,7 +48,7 @@ public:
     // Whether what the show prints is echoed and the platform's notes said (a replay: no).
     bool echo = true;
     // The viewer's player drives this run: the scripted keys are given through it (so that a
-    // seek replays them), a waiting seek abandons the show at its next wait (ShowRestart),
+    // seek replays them), a waiting seek is taken by the player between two steps,
     // and `control` is called at every tick, after its keys, to act as the viewer.
     bool player = false;
     std::function<void(int tick)> control;

@@ -1,8 +1,17 @@
 // The JavaScript half of the web backends (an emscripten --js-library): the canvas, the
-// waits that yield to the browser, the audio worklet's queue and clock, and what the page
-// is told. index.html sets Module.canvas, Module.humppaAudio and Module.humppaPage.
+// browser's calls of the program's rounds, the audio worklet's queue and clock, and what the
+// page is told. index.html sets Module.canvas, Module.humppaAudio and Module.humppaPage.
 mergeInto(LibraryManager.library, {
-  $humppaWaits: {wake: null},
+  // `asked` counts the asks for a round: an ask made void by a later one (or by a round that
+  // ran for another reason) does nothing when its time comes. `woken`: a wake waits.
+  $humppaLoop: {asked: 0, woken: false, channel: null, zero: null},
+  $humppaRound__deps: ['$humppaLoop', '$callUserCallback'],
+  $humppaRound: function(refresh) {
+    humppaLoop.asked++;
+    humppaLoop.woken = false;
+    // The runtime's wrapper takes the program's exit, thrown out of the round at its end.
+    callUserCallback(function() { _humppa_page_round(refresh); });
+  },
 
   humppa_page_present: function(rgba, width, height) {
     var canvas = Module.canvas;
@@ -19,47 +28,34 @@ mergeInto(LibraryManager.library, {
     if (Module.humppaPage) Module.humppaPage.presented();
   },
 
-  // Sleeps (ASYNCIFY) until `ms` have passed or humppa_page_wake is called. A zero wait goes
-  // through a message port, which the browser does not hold back as it does short timers.
-  humppa_page_wait__deps: ['$humppaWaits'],
-  humppa_page_wait: function(ms) {
-    return Asyncify.handleSleep(function(wakeUp) {
-      var done = false, timer = null;
-      var wake = function() {
-        if (done) return;
-        done = true;
-        if (timer !== null) clearTimeout(timer);
-        humppaWaits.wake = null;
-        wakeUp();
-      };
-      humppaWaits.wake = wake;
-      if (ms <= 0) {
-        if (!humppaWaits.channel) {
-          humppaWaits.channel = new MessageChannel();
-          humppaWaits.channel.port1.onmessage = function() { var w = humppaWaits.zero; humppaWaits.zero = null; if (w) w(); };
-        }
-        humppaWaits.zero = wake;
-        humppaWaits.channel.port2.postMessage(0);
-      } else {
-        timer = setTimeout(wake, ms);
+  // The next round at a refresh (a hidden page gets none, so a timer stands in), after `ms`,
+  // or at once after what waits: a zero wait goes through a message port, which the browser
+  // does not hold back as it does short timers.
+  humppa_page_next_round__deps: ['$humppaLoop', '$humppaRound'],
+  humppa_page_next_round: function(ms, refresh) {
+    var loop = humppaLoop, asked = ++loop.asked;
+    var run = function() { if (loop.asked === asked) humppaRound(refresh); };
+    if (refresh) {
+      requestAnimationFrame(run);
+      setTimeout(run, 100);
+    } else if (ms > 0) {
+      setTimeout(run, ms);
+    } else {
+      if (!loop.channel) {
+        loop.channel = new MessageChannel();
+        loop.channel.port1.onmessage = function() { var r = loop.zero; loop.zero = null; if (r) r(); };
       }
-    });
+      loop.zero = run;
+      loop.channel.port2.postMessage(0);
+    }
   },
 
-  // Ends the current wait once the running code (a key callback, the audio) has returned.
-  humppa_page_wake__deps: ['$humppaWaits'],
+  // A round once the running code (a key callback, a control) has returned.
+  humppa_page_wake__deps: ['$humppaLoop', '$humppaRound'],
   humppa_page_wake: function() {
-    Promise.resolve().then(function() { if (humppaWaits.wake) humppaWaits.wake(); });
-  },
-
-  // Until the next display refresh; a hidden page gets none, so a timer stands in.
-  humppa_page_wait_frame: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      var done = false;
-      var wake = function() { if (!done) { done = true; wakeUp(); } };
-      requestAnimationFrame(wake);
-      setTimeout(wake, 100);
-    });
+    if (humppaLoop.woken) return;
+    humppaLoop.woken = true;
+    Promise.resolve().then(function() { if (humppaLoop.woken) humppaRound(0); });
   },
 
   humppa_page_toggle_fullscreen: function() {
@@ -81,12 +77,12 @@ mergeInto(LibraryManager.library, {
 
   // The audio: the page made the context and the worklet node at the click that started
   // the show. Chunks of mixed frames are queued to the worklet, about 0.17 s ahead; it
-  // reports the frames it has played, and each report may bring ticks. What is queued and not
+  // reports the frames it has played, and a report that brings ticks runs a round. What is queued and not
   // yet played is also kept here, so that a pause can close the audio context (a suspended
   // one still costs the browser a few per cent of a core) and a new one go on from the frame
   // where the old one stopped.
   $humppaAudio: {running: false, queued: 0, played: 0, kept: [], held: false, closing: null},
-  humppa_audio_open__deps: ['$humppaAudio', '$humppaWaits'],
+  humppa_audio_open__deps: ['$humppaAudio', '$humppaRound'],
   humppa_audio_open: function() {
     var audio = Module.humppaAudio;
     if (!audio || !audio.node) return 0;
@@ -105,7 +101,7 @@ mergeInto(LibraryManager.library, {
         humppaAudio.played = e.data.played;
         var kept = humppaAudio.kept;
         while (kept.length && kept[0].at + kept[0].samples.length / 2 <= humppaAudio.played) kept.shift();
-        if (_humppa_web_played(e.data.played) && humppaWaits.wake) humppaWaits.wake();
+        if (_humppa_web_played(e.data.played)) humppaRound(0);
         if (e.data.held && humppaAudio.closing) humppaAudio.closing();
         humppaAudio.feed();
       };

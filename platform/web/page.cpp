@@ -19,9 +19,8 @@
 extern "C" {
 // library.js
 void humppa_page_present(const void* rgba, int width, int height);
-void humppa_page_wait(int ms);
+void humppa_page_next_round(int ms, int refresh);
 void humppa_page_wake();
-void humppa_page_wait_frame();
 void humppa_page_toggle_fullscreen();
 void humppa_page_line(const char* line);
 void humppa_page_exit(int status);
@@ -35,6 +34,9 @@ std::uint32_t Rgba(std::uint32_t c) { return (c >> 16 & 0xFF) | (c & 0xFF00) | (
 
 std::vector<std::uint32_t> rendered(kScreenWidth * kScreenHeight), rgba(kScreenWidth * kScreenHeight);
 std::function<void(bool)> pauseListener;
+std::function<void(bool)> roundListener;
+bool ended = false;
+bool inRound = false;
 
 // A key for the show at the tick it arrives, kept by the player for replays.
 void GiveKey(std::uint16_t word) {
@@ -76,37 +78,20 @@ void ShowOnCanvas(const Machine& m) {
   }
 }
 
-static double waited = 0;
+void OnRound(std::function<void(bool refresh)> round) { roundListener = std::move(round); }
 
-void WaitInPage(int ms) {
-  const double begin = emscripten_get_now();
-  humppa_page_wait(ms);
-  waited += emscripten_get_now() - begin;
+void NextRoundAtRefresh() { humppa_page_next_round(0, 1); }
+
+void NextRoundIn(int ms) { humppa_page_next_round(ms < 0 ? 0 : ms, 0); }
+
+void WakePage() {
+  if (!ended) humppa_page_wake();
 }
 
-void WakePage() { humppa_page_wake(); }
-
-bool HoldForPlayer(const std::function<void()>& present) {
-  bool held = false;
-  if (Player().Paused() && !Player().SeekWaiting()) {
-    present();
-    while (Player().Paused() && !Player().SeekWaiting()) WaitInPage(1000);
-    held = true;
-  }
-  if (Player().SeekWaiting()) throw ShowRestart();
-  return held;
-}
-
-void WaitForRefresh() {
-  const double begin = emscripten_get_now();
-  humppa_page_wait_frame();
-  waited += emscripten_get_now() - begin;
-}
-
-double PageWaitedMs() {
-  const double ms = waited;
-  waited = 0;
-  return ms;
+void LeaveToBrowser() {
+  // Throws to the browser's event loop (no C++ exception: the program's frames are simply gone).
+  emscripten_exit_with_live_runtime();
+  __builtin_unreachable();
 }
 
 double PageNow() { return emscripten_get_now(); }
@@ -168,4 +153,16 @@ EMSCRIPTEN_KEEPALIVE int humppa_player_keys() { return static_cast<int>(Player()
 }
 
 void PublishLine(const std::string& line) { humppa_page_line(line.c_str()); }
-void PublishExit(int status) { humppa_page_exit(status); }
+void PublishExit(int status) {
+  ended = true;
+  humppa_page_exit(status);
+}
+
+// The browser's call of a round (library.js). The program's end (exit) leaves a round by the
+// runtime's own throw, which library.js takes as an end.
+extern "C" EMSCRIPTEN_KEEPALIVE void humppa_page_round(int refresh) {
+  if (ended || inRound || !roundListener) return;
+  inRound = true;
+  roundListener(refresh != 0);
+  inRound = false;
+}

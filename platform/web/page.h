@@ -12,14 +12,20 @@ struct Machine;
 // the text modes as 640 x 400 in the console font. The page scales it to 4:3, sharp.
 void ShowOnCanvas(const Machine& m);
 
-// Yields to the browser for up to `ms` milliseconds (0: just long enough for it to handle
-// what waits); WakePage ends the wait early (a tick, a key).
-void WaitInPage(int ms);
+// The page's program runs in rounds: the browser calls `round` back (`refresh`: the display
+// has just refreshed), which does what has come (ticks, a refresh, keys, the viewer's controls),
+// steps the show as far as that lets it go and returns. Nothing in the program sleeps.
+void OnRound(std::function<void(bool refresh)> round);
+// Each round asks for the next one before it returns, only the last ask counting: at the next
+// display refresh (a hidden page has none: a timer stands in at most 100 ms later), or after
+// `ms` milliseconds (0: as soon as the browser has handled what waits). A round that asks for
+// none (the show held by a pause) is followed by the next wake.
+void NextRoundAtRefresh();
+void NextRoundIn(int ms);
+// A round as soon as the running code has returned to the browser (a key, a control).
 void WakePage();
-// Yields until the browser's next display refresh.
-void WaitForRefresh();
-// Milliseconds the waits above have spent in the browser since the last call.
-double PageWaitedMs();
+// Leaves main with the program kept alive: from here on the browser calls the rounds.
+[[noreturn]] void LeaveToBrowser();
 // Milliseconds since the page started, from the browser's monotonic clock.
 double PageNow();
 
@@ -31,16 +37,12 @@ std::uint16_t KeyWordOfDomKey(const char* key, const char* code, bool shift);
 void ListenToKeys();
 
 // The page's controls drive the viewer's player (Player()) through the functions page.cpp
-// exports; a backend that holds the show while paused is told of each pause and resume here.
+// exports; the backend that plays the show is told of each pause and resume here (and wakes).
 void OnPause(std::function<void(bool paused)> listener);
-// A backend's wait, for the player: while paused, `present` shows the screen once and the
-// page sleeps until the viewer plays on or seeks; a waiting seek abandons the show there
-// (ShowRestart). True when it held the show.
-bool HoldForPlayer(const std::function<void()>& present);
 // Tells the page the player's timeline (its length and scene marks) for its control bar.
 void PublishTimeline();
 
 // Tells the page one line of the headless runner's trace (see humppa-run --help).
 void PublishLine(const std::string& line);
-// Tells the page the show has ended with `status`.
+// Tells the page the show has ended with `status`; no round runs after it.
 void PublishExit(int status);

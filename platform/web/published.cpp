@@ -1,52 +1,65 @@
 // The deterministic page: the simulated clock's backend does the work, this one shows its
-// screen, yields to the browser between its events and tells the page the trace as the
+// screen, returns to the browser between its rounds and tells the page the trace as the
 // headless runner writes it (present, text and mode lines with the same CRCs).
 #include "platform/web/published.h"
 
-
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/trace.h"
 #include "platform/vga.h"
+#include "platform/virtual/replay.h"
 #include "platform/web/page.h"
 
 namespace {
 
-constexpr double kYieldEveryMs = 15;
+// A round's length on the page's clock: long enough that the rounds cost nothing, short enough
+// that the browser draws and takes keys all along.
+constexpr double kRoundMs = 15;
 
 }  // namespace
 
 PublishedBackend::PublishedBackend(LiveBackend& clock, double speed)
-    : clock_(clock), speed_(speed), start_(PageNow()), lastYield_(start_) {
+    : clock_(clock), speed_(speed), start_(PageNow()) {}
+
+PublishedBackend::~PublishedBackend() = default;
+
+void PublishedBackend::Play(const SequenceCalls& calls) {
   ListenToKeys();
   OnPause([this](bool paused) { Paused(paused); });
+  OnRound([this](bool) { Round(); });
+  show_ = std::make_unique<ShowPlayer>(*this, calls);
+  start_ = PageNow();
+  WakePage();
 }
 
-void PublishedBackend::Pace() {
-  if (speed_ > 0) {
-    // Simulated time (the 91 Hz clock) against the page's.
-    const double due = start_ + clock_.Clock() * 1000.0 / 91 / speed_;
-    const double now = PageNow();
-    if (now >= due && now - lastYield_ < kYieldEveryMs) return;
-    if (dirty_) ShowOnCanvas(machine);
-    dirty_ = false;
-    WaitInPage(now < due ? static_cast<int>(due - now) : 0);
-    lastYield_ = PageNow();
-    return;
+double PublishedBackend::Due() const { return start_ + clock_.Clock() * 1000.0 / 91 / speed_; }
+
+void PublishedBackend::Round() {
+  const double begin = PageNow();
+  for (;;) {
+    // Held by a pause: the page sleeps until the viewer acts (a control wakes it).
+    if (Player().Paused() && !Player().SeekWaiting()) break;
+    if (!Player().SeekWaiting()) {
+      const double now = PageNow();
+      // Held back to `speed`: simulated time against the page's.
+      if (speed_ > 0 && now < Due()) {
+        NextRoundIn(static_cast<int>(std::ceil(Due() - now)));
+        break;
+      }
+      if (now - begin >= kRoundMs) {
+        NextRoundIn(0);
+        break;
+      }
+    }
+    if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
+    // A pause holds the show at its wait before its time passes (a seek's target stays).
+    if (Player().Paused() && !Player().SeekWaiting()) break;
+    PassTime();
   }
-  if (PageNow() - lastYield_ < kYieldEveryMs) return;
   if (dirty_) ShowOnCanvas(machine);
   dirty_ = false;
-  WaitInPage(0);
-  lastYield_ = PageNow();
-}
-
-void PublishedBackend::Hold() {
-  const bool held = HoldForPlayer([this] {
-    if (dirty_) ShowOnCanvas(machine);
-    dirty_ = false;
-  });
-  if (held) lastYield_ = PageNow();
 }
 
 void PublishedBackend::Paused(bool paused) {
@@ -69,25 +82,6 @@ void PublishedBackend::Resume(const Handover& handover) {
   PublishLine(line);
   ShowOnCanvas(machine);
   dirty_ = false;
-}
-
-void PublishedBackend::Idle() {
-  Hold();
-  clock_.Idle();
-  Pace();
-}
-
-bool PublishedBackend::WaitRefresh() {
-  Hold();
-  const bool came = clock_.WaitRefresh();
-  Pace();
-  return came;
-}
-
-void PublishedBackend::WaitKey() {
-  Hold();
-  clock_.WaitKey();
-  Pace();
 }
 
 void PublishedBackend::Changed(char what, int rows) {

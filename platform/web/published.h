@@ -1,21 +1,31 @@
 // The page's deterministic mode: another backend (the virtual machine's simulated clock)
 // played in the page, its screen on the canvas, keys from the page, and every line of the
 // headless runner's trace told to the page, frame hashes included. The viewer's player works
-// on it as on the real-time page: a pause holds the simulated clock, a seek replays.
+// on it as on the real-time page: a pause holds the simulated clock, a seek is the timeline's.
 #pragma once
+#include <memory>
+
 #include "platform/machine.h"
 #include "platform/playback.h"
+#include "platform/sequence.h"
+
+class ShowPlayer;
 
 class PublishedBackend : public LiveBackend {
 public:
   // `speed`: simulated seconds per second of the page's clock; 0 plays as fast as it goes.
   PublishedBackend(LiveBackend& clock, double speed);
+  ~PublishedBackend() override;
 
-  void Idle() override;
+  // Plays `calls` with the viewer's player in the rounds the browser calls from now on.
+  void Play(const SequenceCalls& calls);
+
+  // The simulated clock's time passes in the round, as the runner's does in its loop.
+  void Idle() override { clock_.Idle(); }
   void Poll() override { clock_.Poll(); }
   void Changed(char what, int rows) override;
-  bool WaitRefresh() override;
-  void WaitKey() override;
+  bool WaitRefresh() override { return clock_.WaitRefresh(); }
+  void WaitKey() override { clock_.WaitKey(); }
   long Clock() override { return clock_.Clock(); }
   int Ticks() override { return clock_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override { clock_.StartTick(millihertz, callback); }
@@ -31,17 +41,18 @@ public:
 
   // The viewer paused or resumed (the player's state is already set).
   void Paused(bool paused);
+  // The browser's call: the show stepped and its simulated time let pass for about 15 ms of
+  // the page's (or up to where `speed` holds it back), then the canvas drawn.
+  void Round();
 
 private:
-  // Lets the page draw and take keys every so often, and holds back to `speed`.
-  void Pace();
-  // Every wait begins here: held while paused, abandoned for a waiting seek.
-  void Hold();
+  // When the simulated moment now is due on the page's clock at `speed`.
+  double Due() const;
 
   LiveBackend& clock_;
   double speed_;
   double start_;
-  double lastYield_;
   bool dirty_ = true;
   double pausedAt_ = -1;  // when the pause began on the page's clock; -1 while playing
+  std::unique_ptr<ShowPlayer> show_;
 };

@@ -1,9 +1,11 @@
 // The web backend: the window backend's behaviour on the browser's terms. The show runs on
-// the page's main thread and yields to the browser in every wait (ASYNCIFY); libxmp mixes
-// there too, in chunks the page queues to its audio worklet, and each tick is counted when
-// the worklet has played its frames, so the pictures follow the music heard. It is the live
-// backend of the viewer's player: a pause holds the show in its wait with the audio context
-// suspended, a seek abandons the show there (ShowRestart) and takes the replay's hand-over.
+// the page's main thread in rounds the browser calls (a display refresh, a timer, the audio
+// worklet's report of the frames it played, a key): each delivers what has come and steps the
+// show until its wait holds, then returns; nothing sleeps. libxmp's music is mixed there too,
+// in chunks the page queues to its audio worklet, and each tick is counted when the worklet
+// has played its frames, so the pictures follow the music heard. The viewer's player steps
+// the show (ShowPlayer): a pause holds it with the audio context closed, a seek is the
+// timeline's run to its target, handed over here.
 #include "platform/web/web.h"
 
 #include <emscripten.h>
@@ -11,11 +13,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/playback.h"
+#include "platform/virtual/replay.h"
 #include "platform/web/page.h"
 
 extern "C" {
@@ -28,17 +33,19 @@ void humppa_audio_pause(int on);
 namespace {
 
 constexpr int kAudioRate = 48000;
-constexpr double kRefreshMs = 1000.0 / 60;
 
 class WebBackend : public LiveBackend {
 public:
   void Open();
+  void Play(const SequenceCalls& calls);
 
   void Poll() override { SteadyTicks(); }
-  void Idle() override;
+  // The show's waits return to the player, and the page's time passes between rounds: these
+  // are never waited in (PassTime is not the page's), and return at once.
+  void Idle() override { SteadyTicks(); }
   void Changed(char what, int rows) override;
-  bool WaitRefresh() override;
-  void WaitKey() override { Idle(); }
+  bool WaitRefresh() override { return false; }
+  void WaitKey() override { SteadyTicks(); }
   long Clock() override {
     const double now = pausedAt_ >= 0 ? pausedAt_ : PageNow();
     return static_cast<long>((now - start_) * 91 / 1000);
@@ -56,6 +63,9 @@ public:
 
   // The viewer paused or resumed (the player's state is already set).
   void Paused(bool paused);
+  // The browser's call: ticks, the refresh and keys delivered, the show stepped while its wait
+  // holds, the screen shown, the next round asked for.
+  void Round(bool refresh);
 
   // The page's audio side (library.js): mix the next chunk; the worklet has played `played`
   // frames in all. Played returns whether a tick came.
@@ -65,15 +75,11 @@ public:
 private:
   void SteadyTicks();
   void Present();
-  // Every wait begins here: while paused the show is held (no tick, no picture, the page
-  // asleep until the viewer acts); a waiting seek abandons it.
-  void Hold();
 
+  std::unique_ptr<ShowPlayer> show_;
   bool audio_ = false;
   bool dirty_ = true;
   double start_ = 0;
-  double lastPresent_ = 0;
-  double lastYield_ = 0;
   int ticks_ = 0;
   void (*callback_)() = nullptr;
   MusicPlayer* player_ = nullptr;
@@ -94,11 +100,43 @@ private:
 WebBackend backend;
 
 void WebBackend::Open() {
-  start_ = lastPresent_ = lastYield_ = PageNow();
+  start_ = PageNow();
   audio_ = humppa_audio_open() != 0;
   ListenToKeys();
   OnPause([this](bool paused) { Paused(paused); });
   Present();
+}
+
+void WebBackend::Play(const SequenceCalls& calls) {
+  show_ = std::make_unique<ShowPlayer>(*this, calls);
+  OnRound([this](bool refresh) { Round(refresh); });
+  WakePage();
+}
+
+void WebBackend::Round(bool refresh) {
+  const bool held = Player().Paused() && !Player().SeekWaiting();
+  if (!held) {
+    SteadyTicks();
+    if (refresh && machine.waiting == Waiting::kRefresh) {
+      // The text copy timed to this refresh is what it shows.
+      Present();
+      machine.refreshed = true;
+    }
+    if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
+  }
+  // A text copy waiting for its refresh shows at that refresh, as the window's does.
+  if (dirty_ && (held || machine.waiting != Waiting::kRefresh)) Present();
+  // Held, the page sleeps until the viewer acts (a control wakes it).
+  if (held) return;
+  if (machine.waiting == Waiting::kRefresh) {
+    NextRoundAtRefresh();
+  } else if (!audio_ && tickPeriodMs_ > 0) {
+    // Until the next tick, or a while: nothing else changes but a key, which wakes the page.
+    NextRoundIn(std::clamp(static_cast<int>(nextTickMs_ - PageNow()) + 1, 0, 50));
+  } else {
+    // The ticks come with the audio's reports, each a round.
+    NextRoundIn(50);
+  }
 }
 
 const std::int16_t* WebBackend::Mix(int frames) {
@@ -163,14 +201,7 @@ void WebBackend::StopSound() {
 
 void WebBackend::Present() {
   dirty_ = false;
-  lastPresent_ = PageNow();
   ShowOnCanvas(machine);
-}
-
-void WebBackend::Hold() {
-  HoldForPlayer([this] {
-    if (dirty_) Present();
-  });
 }
 
 void WebBackend::Paused(bool paused) {
@@ -221,39 +252,9 @@ void WebBackend::Resume(const Handover& h) {
   PublishLine(line);
 }
 
-void WebBackend::Idle() {
-  Hold();
-  SteadyTicks();
-  if (dirty_) Present();
-  // Until the next tick (it wakes the page), a key, or a while: nothing else changes.
-  int ms = 50;
-  if (!audio_ && tickPeriodMs_ > 0) ms = std::clamp(static_cast<int>(nextTickMs_ - PageNow()) + 1, 0, 50);
-  WaitInPage(ms);
-  lastYield_ = PageNow();
-  SteadyTicks();
-}
-
-bool WebBackend::WaitRefresh() {
-  Hold();
-  WaitForRefresh();
-  lastYield_ = PageNow();
-  SteadyTicks();
-  Present();
-  return true;
-}
-
-void WebBackend::Changed(char what, int) {
-  dirty_ = true;
-  if (what == 'p') {
-    // Printing does not wait, but the page shows it at most once a refresh, as the window
-    // does, and lets the browser draw it.
-    if (PageNow() - lastYield_ >= kRefreshMs) {
-      Present();
-      WaitInPage(0);
-      lastYield_ = PageNow();
-    }
-  }
-}
+// Shown when the round returns to the browser: printing does not wait, and what is printed
+// in one round (the tunnel's rays counted) shows as it stands at the round's end.
+void WebBackend::Changed(char, int) { dirty_ = true; }
 
 void WebBackend::Finish(int status) {
   StopSound();
@@ -271,8 +272,9 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* humppa_web_mix(int frames) { return bac
 EMSCRIPTEN_KEEPALIVE int humppa_web_played(int played) { return backend.Played(played) ? 1 : 0; }
 }
 
-LiveBackend& StartWebBackend() {
+void StartWebBackend() {
   backend.Open();
   UseBackend(&backend);
-  return backend;
 }
+
+void PlayInPage(const SequenceCalls& calls) { backend.Play(calls); }

@@ -3,9 +3,11 @@
 // frames the worklet has played.
 #pragma once
 
-#include "platform/playback.h"
+#include "platform/sequence.h"
 
-// Makes the page the platform of the show and returns it for the player (PlayShow). Without
-// sound (no audio worklet, or the page was not allowed one) the tick comes from the browser's
-// clock.
-LiveBackend& StartWebBackend();
+// Makes the page the platform of the show. Without sound (no audio worklet, or the page was not
+// allowed one) the tick comes from the browser's clock.
+void StartWebBackend();
+// Plays `calls` there with the viewer's player, in the rounds the browser calls from now on
+// (the caller leaves to the browser).
+void PlayInPage(const SequenceCalls& calls);
