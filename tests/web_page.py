@@ -7,8 +7,9 @@ end a scene, Esc the show with its text on the canvas; F11 must toggle full scre
 page in real time must start at a click and keep its tick. The control bar: a pause holds the
 show and changes nothing of its trace, a seek by the timeline or by ?t= goes on as the runner's
 trace from that tick, mute and volume are kept, a tap on the picture is a key (the last wait
-says so). The page's keys seek as the player's own controls do. What goes wrong is said on the
-page: a download that fails, the page opened as a file, a bad query value.
+says so). The page's keys seek as the player's own controls do; a thousand seeks leave the
+program's memory where ten did. What goes wrong is said on the page: a download that fails, the
+page opened as a file, a bad query value.
 For hosts: the folder holds the page alone, each file with its .br and .gz, the names of all but
 three carrying their contents' hash; the server sends them compressed, with ETags and caching;
 the loading bar counts the bytes; the page installs, and plays offline after a first visit from
@@ -871,6 +872,40 @@ def check_embedded(driver, base):
           'and error told to the host')
 
 
+def check_seeks_keep_memory(driver, base):
+    """Seeks cost no memory of their own: after a first seek to the end (every keyframe of the
+    show is there then), a thousand seeks, paused, leave the program's heap within 1 MB of where
+    ten did."""
+    driver.get(base + 'index.html?clock=virtual&speed=1')
+    if not wait_for(driver, 'return humppa.firstFrame !== null', 30, 'the first frame'):
+        return
+    click_control(driver, 'play')
+    driver.set_script_timeout(300)
+    marks = driver.execute_async_script('''
+        const done = arguments[arguments.length - 1];
+        const memory = () => ({heap: Module._humppa_page_heap(), wasm: Module.HEAPU8.length,
+                               js: performance.memory ? performance.memory.usedJSHeapSize : null});
+        let seeks = 0, pick = 1;
+        const marks = {};
+        const next = () => {
+          if (seeks === 10) marks.ten = memory();
+          if (seeks === 1000) { marks.all = memory(); return done(marks); }
+          // Every scene, back and forth.
+          pick = pick * 48271 % 2147483647;
+          seek(seeks === 0 ? 2500 : pick % 2500);
+          seeks++;
+          const taken = () => humppa.seeks[humppa.seeks.length - 1].done !== null ? next() : setTimeout(taken, 0);
+          taken();
+        };
+        next();''')
+    grown = marks['all']['heap'] - marks['ten']['heap']
+    if grown > 1 << 20:
+        fail('1000 seeks left the heap %d bytes above where 10 did (%r)' % (grown, marks))
+    print('memory: after 10 seeks heap %d bytes (wasm memory %d), after 1000 heap %d (wasm memory %d); '
+          'JS heap %s then %s' % (marks['ten']['heap'], marks['ten']['wasm'], marks['all']['heap'], marks['all']['wasm'],
+                                  marks['ten']['js'], marks['all']['js']))
+
+
 def main():
     native = runner_trace()
     server = chromium.serve(PAGE)
@@ -895,6 +930,7 @@ def main():
             check_tap_is_a_key(driver, base)
             check_labels(driver, base)
             check_controls_are_the_players(driver, base)
+            check_seeks_keep_memory(driver, base)
             check_hosting(base)
             check_loading_bar(driver, base)
             check_offline(driver)

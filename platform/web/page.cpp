@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -150,6 +151,9 @@ EMSCRIPTEN_KEEPALIVE void humppa_player_key(int word) { GiveKey(static_cast<std:
 EMSCRIPTEN_KEEPALIVE int humppa_player_tick() { return CurrentBackend().Ticks(); }
 EMSCRIPTEN_KEEPALIVE int humppa_player_seeking() { return Player().SeekWaiting() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int humppa_player_keys() { return static_cast<int>(Player().Keys().size()); }
+// The bytes the allocator has given out and not had back: what a leak would show, finer than
+// the wasm memory, which only grows, in steps of 64 KB.
+EMSCRIPTEN_KEEPALIVE int humppa_page_heap() { return static_cast<int>(mallinfo().uordblks); }
 }
 
 void PublishLine(const std::string& line) { humppa_page_line(line.c_str()); }
