@@ -874,8 +874,8 @@ def check_embedded(driver, base):
 
 def check_seeks_keep_memory(driver, base):
     """Seeks cost no memory of their own: after a first seek to the end (every keyframe of the
-    show is there then), a thousand seeks, paused, leave the program's heap within 1 MB of where
-    ten did."""
+    show is there then), a thousand seeks, paused, leave the program's heap (the bytes its
+    allocator has given out) within 1 MB of where ten did."""
     driver.get(base + 'index.html?clock=virtual&speed=1')
     if not wait_for(driver, 'return humppa.firstFrame !== null', 30, 'the first frame'):
         return
@@ -890,9 +890,12 @@ def check_seeks_keep_memory(driver, base):
         const next = () => {
           if (seeks === 10) marks.ten = memory();
           if (seeks === 1000) { marks.all = memory(); return done(marks); }
-          // Every scene, back and forth.
           pick = pick * 48271 % 2147483647;
-          seek(seeks === 0 ? 2500 : pick % 2500);
+          // First the end and the tunnel (the first return to before the pictures' load keeps
+          // 0.9 MB for good), then every scene, back and forth; the tenth and the last to the
+          // same moment, so that the show holds the same pictures then.
+          const fixed = {0: 2500, 1: 27, 9: 1100, 999: 1100};
+          seek(seeks in fixed ? fixed[seeks] : pick % 2500);
           seeks++;
           const taken = () => humppa.seeks[humppa.seeks.length - 1].done !== null ? next() : setTimeout(taken, 0);
           taken();
