@@ -21,6 +21,11 @@ fi
 (cd "$out" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Engine3d*:Raster*:Poly*:Line*:Shaded*:Lit*:Pcx*:Bitmap*:Blit*:Assets*:Tables*:Tunnel*:*ReelPictures*:ReelFilm*')
 units=$?
+# Moving in time: snapshots restored, damaged ones refused, and the table of seeks, with the
+# leak check on (a seek or a restore that lost track of a picture would show here).
+(cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Snapshots*:Seek.FromTheTarget*')
+moves=$?
 bash "$source_dir/tests/damaged_data.sh" "$build" "$out/humppa-run" | grep -E "FAIL|cases:"
 sweep=${PIPESTATUS[0]}
-[ $units = 0 ] && [ $sweep = 0 ]
+[ $units = 0 ] && [ $moves = 0 ] && [ $sweep = 0 ]

@@ -91,9 +91,10 @@ protected:
     std::filesystem::current_path(HUMPPA_DATA_DIR);
   }
   void TearDown() override {
+    // The runs' machines are gone: the resets' trace lines go to the default one.
+    UseBackend(&DefaultVirtualBackend());
     show::Reset();
     reel::Reset();
-    UseBackend(&DefaultVirtualBackend());
     std::filesystem::current_path(before_);
   }
   std::filesystem::path before_;
