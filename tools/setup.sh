@@ -26,7 +26,7 @@ install_packages() {
 # What building and playing the show needs (ccache makes rebuilds fast: see the README).
 SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev libpng-dev
   libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
-  retroarch-dev)
+  retroarch-dev libisal-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib
 # and libpng come from Debian's source packages, unpacked by dpkg-dev) and Python's server.
 WEB_PACKAGES=(emscripten dpkg-dev python3)

@@ -34,9 +34,12 @@ std::string ReadState(const void* data, std::size_t size, StateRead& read) {
   const std::uint32_t sequence = Get32(at), length = Get32(at + 4);
   if (sequence > 1) return "the state names no sequence of this core";
   if (length > size - kStateHeader) return "the state is shorter than its snapshot (truncated)";
-  const unsigned char* end = at + kStateHeader + length;
-  if (std::any_of(end, at + size, [](unsigned char b) { return b != 0; }))
-    return "the state holds more than its snapshot";
+  // The padding, a block at a time (a frontend's run-ahead loads a state every frame).
+  static const unsigned char zeros[4096] = {};
+  for (std::size_t at_byte = kStateHeader + length; at_byte < size; at_byte += sizeof zeros) {
+    const std::size_t n = std::min(sizeof zeros, size - at_byte);
+    if (std::memcmp(at + at_byte, zeros, n) != 0) return "the state holds more than its snapshot";
+  }
   read.sequence = static_cast<int>(sequence);
   read.snapshot = at + kStateHeader;
   read.length = length;

@@ -2,6 +2,9 @@
 #include "platform/virtual/timeline.h"
 
 #include <zlib.h>
+#ifdef HUMPPA_HAVE_ISAL
+#include <isa-l/crc.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,16 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 std::uint32_t Get32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// zlib's crc-32 of a snapshot's fields, by ISA-L where the build has it: the same value six
+// times as fast, and it is most of what a frontend's save and load cost.
+std::uint32_t Checksum(const std::uint8_t* bytes, std::size_t size) {
+#ifdef HUMPPA_HAVE_ISAL
+  return crc32_gzip_refl(0, bytes, size);
+#else
+  return static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(size)));
+#endif
 }
 
 void Name8(const char* name, std::uint8_t out[8]) {
@@ -61,20 +74,24 @@ std::uint32_t DataFingerprint() {
 }
 
 std::vector<std::uint8_t> Timeline::Snapshot(VirtualBackend& vm) const {
+  // Written in place after room for the header: a snapshot is copied once, into its vector.
   StateArchive a = StateArchive::Writer();
+  std::vector<std::uint8_t>& out = a.Bytes();
+  out.reserve(kHeader + size_);
+  out.resize(kHeader);
   KeepAll(a, calls_, vm);
-  const std::uint32_t data = DataFingerprint();
-  const std::vector<std::uint8_t>& payload = a.Bytes();
-  std::vector<std::uint8_t> out(kMagic, kMagic + 8);
-  Put32(out, kFormat);
+  const std::size_t length = out.size() - kHeader;
+  size_ = length;
+  std::vector<std::uint8_t> header(kMagic, kMagic + 8);
+  Put32(header, kFormat);
   std::uint8_t name[8];
   Name8(calls_.name, name);
-  out.insert(out.end(), name, name + 8);
-  Put32(out, data);
-  Put32(out, static_cast<std::uint32_t>(payload.size()));
-  Put32(out, static_cast<std::uint32_t>(crc32(0, payload.data(), static_cast<uInt>(payload.size()))));
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
+  header.insert(header.end(), name, name + 8);
+  Put32(header, DataFingerprint());
+  Put32(header, static_cast<std::uint32_t>(length));
+  Put32(header, Checksum(out.data() + kHeader, length));
+  std::memcpy(out.data(), header.data(), kHeader);
+  return std::move(out);
 }
 
 std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std::size_t size) const {
@@ -88,15 +105,19 @@ std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std
   const std::uint32_t length = Get32(bytes + 24);
   if (size - kHeader != length) return "the snapshot's length is wrong (truncated or padded)";
   const std::uint8_t* payload = bytes + kHeader;
-  if (crc32(0, payload, length) != Get32(bytes + 28)) return "the snapshot is damaged (its checksum differs)";
+  if (Checksum(payload, length) != Get32(bytes + 28)) return "the snapshot is damaged (its checksum differs)";
 
-  // Read into the machine; a value refused half-way is undone from the state as it was.
-  const std::vector<std::uint8_t> before = Snapshot(vm);
+  // Read into the machine; a value refused half-way is undone from the state as it was (its
+  // fields alone: they stay in this process).
+  StateArchive was = StateArchive::Writer();
+  was.Bytes().reserve(size_);
+  KeepAll(was, calls_, vm);
+  size_ = was.Bytes().size();
   StateArchive a = StateArchive::Reader(payload, length);
   KeepAll(a, calls_, vm);
   if (!a.Failed() && a.Left() != 0) a.Fail("the snapshot holds more than the machine's state");
   if (!a.Failed()) return "";
-  StateArchive undo = StateArchive::Reader(before.data() + kHeader, before.size() - kHeader);
+  StateArchive undo = StateArchive::Reader(was.Bytes().data(), was.Bytes().size());
   KeepAll(undo, calls_, vm);
   return a.Why();
 }

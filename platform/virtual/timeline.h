@@ -51,6 +51,7 @@ private:
   std::map<int, std::vector<std::uint8_t>> keyframes_;
   Keys keys_;
   std::unique_ptr<VirtualBackend> vm_;
+  mutable std::size_t size_ = 0;  // a snapshot's fields, as the last one held: room kept ahead
 };
 
 // A crc of the data files the show reads, named by a snapshot: a state of another data set
