@@ -59,6 +59,26 @@ void Serialize(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(l.f.Save());
 }
 
+// A frontend's rewind late in the show (the credits): each frame back loads the state of the
+// frame before and runs it to show its picture.
+void RewindStep(benchmark::State& state) {
+  constexpr long kFrom = 6200, kFrames = 140;
+  Frontend f;
+  if (!f.Load(HUMPPA_CORE)) state.SkipWithError("the core did not load");
+  f.RunTo(kFrom);
+  std::vector<std::vector<unsigned char>> states;
+  for (long i = 0; i < kFrames; i++) {
+    states.push_back(f.Save());
+    f.Run();
+  }
+  std::size_t back = states.size();
+  for (auto _ : state) {
+    back = back == 0 ? states.size() - 1 : back - 1;
+    if (!f.Restore(states[back], 0)) state.SkipWithError("refused");
+    f.Run();
+  }
+}
+
 // The show's whole run to its last picture, a retro_run a refresh, against the trivial core's as
 // many refreshes: microseconds a refresh for each, and their ratio.
 void CostPerRefresh(benchmark::State& state) {
@@ -86,4 +106,5 @@ void CostPerRefresh(benchmark::State& state) {
 BENCHMARK(Unserialize)->Args({200, 3300})->Args({1000, 4000})->Args({1900, 4700})->Args({2600, 5400})
     ->Args({6100, 7000})->Args({7000, 200})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Serialize)->Arg(200)->Arg(3300)->Arg(7000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RewindStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CostPerRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -487,6 +487,7 @@ TEST(LibretroCore, ThousandStateLoadsLeaveMemoryFlat) {
     for (int i = 0; i < times; i++) {
       ASSERT_TRUE(f.Restore(states[static_cast<std::size_t>(i) % states.size()], 0));
       f.Run();
+      f.DropSound();  // the frontend's own, not the core's
     }
   };
   load(10);
