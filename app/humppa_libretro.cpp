@@ -288,6 +288,10 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
   shutdownAsked = false;
   padHeld = 0;
   NewRun(ChosenSequence());
+  // A state names the data set by a checksum of its files: read once here, not by the first
+  // state saved or loaded (a frontend's rewind or run-ahead does that in a frame).
+  StateSize();
+  run->Save();
   TakePicture(machine, picture);
   Announce(false);
   return true;
