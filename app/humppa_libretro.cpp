@@ -20,6 +20,8 @@
 #include "platform/data_path.h"
 #include "platform/machine.h"
 #include "platform/player.h"
+#include "platform/virtual/timeline.h"
+#include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
 
@@ -35,14 +37,16 @@ retro_log_printf_t logPrintf = nullptr;
 constexpr int kSequenceShow = 0, kSequenceReel = 1;
 constexpr const char* kSequenceOption = "humppa_sequence";
 
-std::unique_ptr<CoreRun> run;
+// Made at the load and ended at the unload or the deinit. Never by the process's exit: a
+// frontend that ends without retro_deinit would have it reset the sequence after the sequence's
+// own globals were destroyed.
+CoreRun* run = nullptr;
 int sequence = kSequenceShow;
 CorePicture picture;
 int shownWidth = 0, shownHeight = 0;
 bool shutdownAsked = false;
 bool canDupe = false;         // the frontend takes a null picture as the last one again
 bool pictureSent = false;     // since the load, the reset or the state loaded
-bool keysFullSaid = false;
 unsigned padHeld = 0;         // the RetroPad buttons held at the last poll
 
 void Log(retro_log_level level, const std::string& line) {
@@ -53,12 +57,7 @@ void Log(retro_log_level level, const std::string& line) {
 }
 
 void GiveKey(std::uint16_t word) {
-  if (!run || !word) return;
-  if (!run->GiveKey(word) && !keysFullSaid) {
-    keysFullSaid = true;
-    Log(RETRO_LOG_WARN, "the run keeps at most " + std::to_string(CoreRun::kMostKeys) +
-                            " keys for its save states: further keys are refused");
-  }
+  if (run && word) run->GiveKey(word);
 }
 
 void RETRO_CALLCONV KeyboardEvent(bool down, unsigned keycode, uint32_t, uint16_t modifiers) {
@@ -89,12 +88,30 @@ int ChosenSequence() {
   return kSequenceShow;
 }
 
+void EndRun() {
+  delete run;
+  run = nullptr;
+}
+
+// The sequence `which` from its beginning.
 void NewRun(int which) {
+  EndRun();
   sequence = which;
-  if (which == kSequenceReel)
-    run = std::make_unique<CoreRun>(reel::main, reel::Reset, [](const std::string& l) { Log(RETRO_LOG_ERROR, l); });
-  else
-    run = std::make_unique<CoreRun>(show::main, show::Reset, [](const std::string& l) { Log(RETRO_LOG_ERROR, l); });
+  run = new CoreRun(which == kSequenceReel ? reel::kCalls : show::kCalls,
+                    [](const std::string& l) { Log(RETRO_LOG_ERROR, l); });
+  run->Start();
+}
+
+// One size for the states of both sequences, the larger snapshot's: a frontend keeps it.
+std::size_t StateSize() {
+  static const std::size_t size = [] {
+    // Only read: a snapshot's size does not depend on what the sequence holds.
+    VirtualBackend vm;
+    const std::size_t show = Timeline(show::kCalls).Snapshot(vm).size();
+    const std::size_t reel = Timeline(reel::kCalls).Snapshot(vm).size();
+    return kStateHeader + std::max(show, reel);
+  }();
+  return size;
 }
 
 // Where the data set may be: the frontend's system folder (its humppa/ folder first), then the
@@ -231,7 +248,7 @@ RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RETRO_API void retro_init(void) {}
 
-RETRO_API void retro_deinit(void) { run.reset(); }
+RETRO_API void retro_deinit(void) { EndRun(); }
 
 RETRO_API void retro_get_system_info(retro_system_info* info) {
   std::memset(info, 0, sizeof *info);
@@ -268,10 +285,13 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
   environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
   if (!environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &canDupe)) canDupe = false;
   pictureSent = false;
-  shutdownAsked = keysFullSaid = false;
+  shutdownAsked = false;
   padHeld = 0;
   NewRun(ChosenSequence());
-  run->Start(0, {});
+  // A state names the data set by a checksum of its files: read once here, not by the first
+  // state saved or loaded (a frontend's rewind or run-ahead does that in a frame).
+  StateSize();
+  run->Save();
   TakePicture(machine, picture);
   Announce(false);
   return true;
@@ -280,15 +300,15 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
 RETRO_API bool retro_load_game_special(unsigned, const retro_game_info*, size_t) { return false; }
 
 RETRO_API void retro_unload_game(void) {
-  run.reset();
+  EndRun();
   SetDataFolder("");
 }
 
 RETRO_API void retro_reset(void) {
   if (!run) return;
-  shutdownAsked = keysFullSaid = false;
+  shutdownAsked = false;
   pictureSent = false;
-  run->Start(0, {});
+  run->Start();
 }
 
 RETRO_API void retro_run(void) {
@@ -298,7 +318,6 @@ RETRO_API void retro_run(void) {
       ChosenSequence() != sequence) {
     // Another sequence chosen: it starts from its beginning.
     NewRun(ChosenSequence());
-    run->Start(0, {});
     shutdownAsked = pictureSent = false;
   }
   PollPad();
@@ -330,27 +349,36 @@ RETRO_API void retro_run(void) {
   }
 }
 
-RETRO_API size_t retro_serialize_size(void) { return kStateSize; }
+RETRO_API size_t retro_serialize_size(void) { return StateSize(); }
 
 RETRO_API bool retro_serialize(void* data, size_t size) {
-  if (!run) return false;
-  SavedRun saved;
-  saved.sequence = sequence;
-  saved.refreshes = run->Refreshes();
-  saved.keys = run->KeysGiven();
-  return WriteState(saved, data, size);
+  if (!run || size < StateSize()) return false;
+  return WriteState(sequence, run->Save(), data, size);
 }
 
 RETRO_API bool retro_unserialize(const void* data, size_t size) {
-  SavedRun saved;
-  if (!ReadState(data, size, saved)) {
-    Log(RETRO_LOG_ERROR, "not a save state of this core");
+  StateRead read;
+  std::string why = ReadState(data, size, read);
+  if (why.empty() && !run) why = "no sequence is playing";
+  if (why.empty() && read.sequence != sequence) {
+    // A state of the other sequence: it plays from there, or the one playing goes on as it was.
+    const int was = sequence;
+    const std::vector<std::uint8_t> undo = run->Save();
+    NewRun(read.sequence);
+    why = run->Load(read.snapshot, read.length);
+    if (!why.empty()) {
+      NewRun(was);
+      run->Load(undo.data(), undo.size());
+    }
+  } else if (why.empty()) {
+    why = run->Load(read.snapshot, read.length);
+  }
+  if (!why.empty()) {
+    Log(RETRO_LOG_ERROR, "the state is not loaded: " + why);
     return false;
   }
-  if (!run || saved.sequence != sequence) NewRun(saved.sequence);
   shutdownAsked = false;
   pictureSent = false;
-  run->Start(saved.refreshes, saved.keys);
   return true;
 }
 

@@ -7,6 +7,9 @@
 
 std::int32_t f3dsin[2048];
 Matrix* camera = nullptr;
+// The camera's matrix, in static storage: a library of the program loaded and unloaded again
+// (the RetroArch core) leaves none of it on the heap.
+static Matrix theCamera{};
 int cx = 0, cy = 0, cz = 0;
 std::int32_t camx = 0, camy = 0, camz = 0;
 std::int32_t Drawn = 0;
@@ -73,7 +76,7 @@ void _3DInit() {
   Drawn = 0;
   camx = camy = camz = 0;
   cx = cy = cz = 0;
-  if (camera == nullptr) camera = new Matrix{};  // one camera for the program's life
+  if (camera == nullptr) camera = &theCamera;  // one camera for the program's life
   MakeCamera();
 }
 
@@ -112,7 +115,7 @@ void MoveCamera(std::int32_t px, std::int32_t py, std::int32_t pz) {
 }
 
 void MakeCamera() {
-  if (camera == nullptr) camera = new Matrix{};
+  if (camera == nullptr) camera = &theCamera;
   // x and y are negated (the projection's division by a negative z turns them back) and the
   // offsets added; the product keeps only camx >> 7 and so on, multiples of 128.
   const Matrix A{{{-16384, 0, 0, camx}, {0, -16384, 0, camy}, {0, 0, 16384, camz}, {0, 0, 0, 16384}}};

@@ -73,7 +73,7 @@ void KeepModule(StateArchive& a, MIDASmodule& module) {
   if (!a.Loading() || a.Failed()) return;
   if (loaded && !module) {
     auto* m = new MIDASmodule_;
-    if (m->player.Load("humppa.xm"))
+    if (m->player.Load(DataPath("humppa.xm")))
       module = m;
     else
       delete m;  // the show played it silent: so it goes on

@@ -73,10 +73,29 @@ public:
     }
     value = read;
   }
-  // Each element of an array of numbers in lo..hi.
+  // Each element of an array of numbers in lo..hi. The same bytes as a Field for each, moved
+  // as one block: the tables of thousands of numbers cost a copy and a pass.
   template <typename T, std::size_t N>
   void Range(T (&values)[N], T lo, T hi, const char* what) {
-    for (T& v : values) Field(v, lo, hi, what);
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (Saving()) {
+      Raw(values, sizeof values);
+      return;
+    }
+    if (Failed()) return;
+    if (size_ - at_ < sizeof values) {
+      Fail("the snapshot ends early");
+      return;
+    }
+    // Taken, then checked: a refusal is undone by the caller with the rest.
+    std::memcpy(values, in_ + at_, sizeof values);
+    T least = values[0], most = values[0];
+    for (const T& v : values) {
+      least = v < least ? v : least;
+      most = most < v ? v : most;
+    }
+    if (least < lo || most > hi) Fail(std::string("the snapshot's ") + what + " is out of its range");
+    at_ += sizeof values;
   }
   template <typename T, std::size_t N>
   void Array(T (&values)[N]) {

@@ -5,6 +5,7 @@
 #include "bitmap/bitmap.h"
 #include "driver/assets.h"
 #include "driver/screen.h"
+#include "driver/fatal.h"
 #include "driver/music.h"
 #include "driver/state.h"
 #include "driver/timer.h"
@@ -50,6 +51,9 @@ const Place* PlaceOf(int at) {
 }  // namespace
 
 void Keep(StateArchive& a) {
+  // A process may restore before it ever stepped the reel (a frontend's first act may be a state
+  // load): the pictures a state holds are read from the data folder, a missing one stops it.
+  if (a.Loading()) UseFatalStops();
   Sequence& s = State();
   KeepPlace(a, s.at, Sequence::kWaits, "reel's place");
   KeepPlace(a, s.osa.at, OsaState::kWaits, "part's place");

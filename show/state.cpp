@@ -1,6 +1,7 @@
 // The show's part of a snapshot: the sequence's place, each scene's state, the start picture,
 // and the scenes' and the driver's shared state.
 #include "bitmap/bitmap.h"
+#include "driver/fatal.h"
 #include "driver/music.h"
 #include "driver/state.h"
 #include "driver/timer.h"
@@ -14,6 +15,9 @@ extern Bitmap* paska;
 namespace show {
 
 void Keep(StateArchive& a) {
+  // A process may restore before it ever stepped the show (a frontend's first act may be a state
+  // load): the pictures a state holds are read from the data folder, a missing one stops it.
+  if (a.Loading()) UseFatalStops();
   Sequence& s = State();
   KeepPlace(a, s.at, Sequence::kWaits, "show's place");
   a.Field(s.i, 0, 50, "loading frame");

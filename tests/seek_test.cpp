@@ -26,6 +26,7 @@
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/trace_recorder.h"
 
 namespace {
 
@@ -41,25 +42,15 @@ struct Seen {
 
 // A live run on the virtual clock that records every line it traces, and where the last
 // hand-over of a seek came in (in lines and in sound frames).
-class Recorder : public VirtualBackend {
+class Recorder : public TraceRecorder {
 public:
   bool Echoes() override { return false; }
-  void Changed(char what, int rows) override {
-    const std::string line = ScreenChangeLine(what, rows, Ticks());
-    if (!line.empty()) lines.push_back(line);
-    VirtualBackend::Changed(what, rows);
-  }
-  void TraceLine(const char* line) override {
-    lines.push_back(line);
-    VirtualBackend::TraceLine(line);
-  }
   void Resume(const Handover& h) override {
     VirtualBackend::Resume(h);
     resumedLine = lines.size();
     resumedFrame = AudioWritten();
     resumedAt = h.at;
   }
-  std::vector<std::string> lines;
   std::map<int, std::size_t> lineAtTick;  // how many lines there were when each tick came
   std::size_t resumedLine = 0;
   std::int64_t resumedFrame = 0;

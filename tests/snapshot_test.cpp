@@ -21,26 +21,16 @@
 #include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
+#include "tests/trace_recorder.h"
 #include "show/show.h"
 
 namespace {
 
 using Keys = Timeline::Keys;
 
-// A run on the virtual clock that records its trace lines with the screen changes and its
-// sound, and can take a snapshot when a tick comes.
-class Recorder : public VirtualBackend {
+// A run that records its trace lines and its sound.
+class Recorder : public TraceRecorder {
 public:
-  void Changed(char what, int rows) override {
-    const std::string line = ScreenChangeLine(what, rows, Ticks());
-    if (!line.empty()) lines.push_back(line);
-    VirtualBackend::Changed(what, rows);
-  }
-  void TraceLine(const char* line) override {
-    lines.push_back(line);
-    VirtualBackend::TraceLine(line);
-  }
-  std::vector<std::string> lines;
   std::vector<std::int16_t> sound;
 };
 
@@ -91,9 +81,10 @@ protected:
     std::filesystem::current_path(HUMPPA_DATA_DIR);
   }
   void TearDown() override {
+    // The runs' machines are gone: the resets' trace lines go to the default one.
+    UseBackend(&DefaultVirtualBackend());
     show::Reset();
     reel::Reset();
-    UseBackend(&DefaultVirtualBackend());
     std::filesystem::current_path(before_);
   }
   std::filesystem::path before_;

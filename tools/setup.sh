@@ -26,7 +26,7 @@ install_packages() {
 # What building and playing the show needs (ccache makes rebuilds fast: see the README).
 SHOW_PACKAGES=(build-essential cmake ccache pkg-config libsdl2-dev libxmp-dev libpng-dev
   libfreetype-dev libavformat-dev libavcodec-dev libavutil-dev console-data fonts-urw-base35 libgtest-dev libbenchmark-dev
-  retroarch-dev zlib1g-dev)
+  retroarch-dev zlib1g-dev libisal-dev)
 # What the web page needs besides (./run --web): the compiler to WebAssembly (libxmp, zlib
 # and libpng come from Debian's source packages, unpacked by dpkg-dev), Python's server and
 # brotli, which compresses the published files once for every server.

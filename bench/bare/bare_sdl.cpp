@@ -1,9 +1,11 @@
 // The floor of live playback: a bare SDL program that does the window program's outward work
 // and nothing else, a 640 x 480 window whose whole picture changes and is presented 24 times
-// a second, and an audio device of 256-frame buffers at 48 kHz fed silence. bench/live-cpu
-// --beside runs it beside the show, each on a display of its own.
-// Usage: humppa_bare_sdl SECONDS
+// a second, and an audio device of 256-frame buffers at 48 kHz fed silence, or with a module
+// named the module mixed by libxmp as it plays. bench/live-cpu --beside runs it beside the
+// show, each on a display of its own.
+// Usage: humppa_bare_sdl SECONDS [MODULE]
 #include <SDL.h>
+#include <xmp.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,13 +16,25 @@ namespace {
 
 void Silence(void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<std::size_t>(len)); }
 
+void Mix(void* context, Uint8* stream, int len) {
+  if (xmp_play_buffer(static_cast<xmp_context>(context), stream, len, 0) < 0) Silence(nullptr, stream, len);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 0;
-  if (argc != 2 || seconds <= 0) {
-    std::fprintf(stderr, "usage: humppa_bare_sdl SECONDS\n");
+  if (argc < 2 || argc > 3 || seconds <= 0) {
+    std::fprintf(stderr, "usage: humppa_bare_sdl SECONDS [MODULE]\n");
     return 2;
+  }
+  xmp_context music = nullptr;
+  if (argc == 3) {
+    music = xmp_create_context();
+    if (xmp_load_module(music, argv[2]) != 0 || xmp_start_player(music, 48000, 0) != 0) {
+      std::fprintf(stderr, "humppa_bare_sdl: cannot play %s\n", argv[2]);
+      return 1;
+    }
   }
   // As the window program opens its window and its sound.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -36,7 +50,8 @@ int main(int argc, char** argv) {
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = 256;
-  want.callback = Silence;
+  want.callback = music ? Mix : Silence;
+  want.userdata = music;
   const SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!surface || !audio) {
     std::fprintf(stderr, "humppa_bare_sdl: %s\n", SDL_GetError());

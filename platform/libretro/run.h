@@ -1,53 +1,53 @@
-// The show on the core's own thread, stepped one display refresh at a time by the frontend.
+// The show (or the reel) for the frontend: one display refresh a call, on the frontend's thread.
 //
-// The show keeps its own flow: it runs on a thread of its own on the virtual machine's simulated
-// clock, and at every display refresh (70 a second) it stops and hands the turn back. A step
-// gives it the turn for one refresh; what it drew by then and the sound mixed since the last
-// refresh are that refresh's picture and sound. A run started at refresh N replays the show from
-// its start, with the keys at their ticks and no output, up to N.
+// The machine is the virtual machine's: a simulated clock that moves only as the sequence is
+// stepped. A step steps the sequence and lets its time pass until the next display refresh
+// (70 a second); what it drew by then and the sound mixed since the last refresh are that
+// refresh's picture and sound. A tick that falls on the refresh's very moment comes with the
+// next step, as the frontend's next frame. The run's state is a snapshot of the machine
+// (platform/virtual/timeline.h): saving it is a copy and loading it is a copy, wherever the run
+// stands.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
+
+#include "platform/sequence.h"
+#include "platform/virtual/timeline.h"
 
 class CoreBackend;
 
 class CoreRun {
 public:
-  using Keys = std::vector<std::pair<int, std::uint16_t>>;
-  // The keys a run keeps for its save states; a key beyond is refused.
-  static constexpr std::size_t kMostKeys = 4096;
-
-  // `run` is the show's (or the reel's) main, `reset` gives it the state of a fresh program;
-  // `log` gets the lines a frontend should log (a fatal stop of the show).
-  CoreRun(int (*run)(), void (*reset)(), std::function<void(const std::string&)> log);
+  // `calls` is the sequence played (the show's or the reel's); `log` gets the lines a frontend
+  // should log (a fatal stop of the sequence).
+  CoreRun(const SequenceCalls& calls, std::function<void(const std::string&)> log);
+  // Releases what the sequence holds (its pictures, the frame buffer, the module).
   ~CoreRun();
   CoreRun(const CoreRun&) = delete;
   CoreRun& operator=(const CoreRun&) = delete;
 
-  // Starts the show from its beginning and replays it, with `keys`, to refresh `at` (0: the
-  // start); returns once it is there, or has ended on the way.
-  void Start(std::int64_t at, const Keys& keys);
-  // Abandons the running show (if any) at its wait and joins its thread.
-  void Stop();
-  // Lets the show run to its next display refresh.
+  // The sequence from its beginning, as a program just started.
+  void Start();
+  // Lets the sequence run to its next display refresh; nothing once it has ended.
   void Step();
 
-  // A key for the show, put into the keyboard buffer at the next tick. False when the run has
-  // kept as many keys as it may.
-  bool GiveKey(std::uint16_t word);
+  // A key for the sequence, put into the keyboard buffer at the next tick.
+  void GiveKey(std::uint16_t word);
 
-  // The refreshes shown since the show's start.
-  std::int64_t Refreshes() const { return refreshes_; }
-  // The keys given so far with their ticks: with Refreshes(), the run's save state.
-  const Keys& KeysGiven() const { return keys_; }
-  // The show ended (its end, Esc, a fatal stop) and its status.
+  // The run's state now: a snapshot of the machine, always StateSize() bytes.
+  std::vector<std::uint8_t> Save();
+  std::size_t StateSize();
+  // Makes the run go on from `bytes`; "" when it did, else the reason, and then nothing has
+  // changed.
+  std::string Load(const std::uint8_t* bytes, std::size_t size);
+
+  const SequenceCalls& Calls() const { return calls_; }
+  // The refreshes shown since the sequence's start.
+  std::int64_t Refreshes() const;
+  // The sequence ended (its end, Esc, a fatal stop) and its status.
   bool Ended() const { return ended_; }
   int Status() const { return status_; }
   // The sound mixed during the last step: stereo frames, 48000 a second.
@@ -62,28 +62,13 @@ public:
 
 private:
   friend class CoreBackend;
-  // On the show's thread: hands the turn back at a refresh and waits for the next; throws when
-  // the run is abandoned.
-  void Refresh(std::int64_t refreshes);
-  void HandBack();
-  void WaitForTurn();
-  void ShowThread();
-
-  int (*run_)();
-  void (*reset_)();
+  const SequenceCalls& calls_;
   std::function<void(const std::string&)> log_;
+  Timeline timeline_;
   std::unique_ptr<CoreBackend> backend_;
-  std::thread thread_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool showTurn_ = false;   // the show's thread runs; the frontend's waits
-  bool abandon_ = false;
-  std::int64_t target_ = 0; // the refresh a replay runs to, silent
-  std::int64_t refreshes_ = 0;
-  Keys keys_;
-  Keys pending_;            // given during a step, for the next tick
   bool ended_ = false;
   int status_ = 0;
   std::vector<std::int16_t> sound_;
   bool screenChanged_ = true;
+  std::size_t stateSize_ = 0;
 };

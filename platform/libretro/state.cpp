@@ -1,65 +1,47 @@
-// The save state's bytes, written and read field by field so that they travel between machines.
+// The save state's few bytes around the snapshot, written and read field by field.
 #include "platform/libretro/state.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr char kMagic[8] = {'H', 'U', 'M', 'P', 'P', 'A', 'S', 'T'};
-constexpr std::uint32_t kVersion = 1;
-
-void Put(unsigned char*& at, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; i++) *at++ = static_cast<unsigned char>(value >> (8 * i));
+void Put32(unsigned char* at, std::uint32_t value) {
+  for (int i = 0; i < 4; i++) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-std::uint64_t Get(const unsigned char*& at, int bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < bytes; i++) value |= static_cast<std::uint64_t>(*at++) << (8 * i);
+std::uint32_t Get32(const unsigned char* at) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; i++) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
   return value;
 }
 
 }  // namespace
 
-bool WriteState(const SavedRun& run, void* data, std::size_t size) {
-  if (size < kStateSize || run.keys.size() > kStateKeys || run.refreshes < 0) return false;
-  std::memset(data, 0, kStateSize);
+bool WriteState(int sequence, const std::vector<std::uint8_t>& snapshot, void* data, std::size_t size) {
+  if (size < kStateHeader || size - kStateHeader < snapshot.size()) return false;
   auto* at = static_cast<unsigned char*>(data);
-  std::memcpy(at, kMagic, sizeof kMagic);
-  at += sizeof kMagic;
-  Put(at, kVersion, 4);
-  Put(at, static_cast<std::uint32_t>(run.sequence), 4);
-  Put(at, static_cast<std::uint64_t>(run.refreshes), 8);
-  Put(at, run.keys.size(), 4);
-  for (const auto& [tick, word] : run.keys) {
-    Put(at, static_cast<std::uint32_t>(tick), 4);
-    Put(at, word, 2);
-    Put(at, 0, 2);
-  }
+  Put32(at, static_cast<std::uint32_t>(sequence));
+  Put32(at + 4, static_cast<std::uint32_t>(snapshot.size()));
+  std::memcpy(at + kStateHeader, snapshot.data(), snapshot.size());
+  std::memset(at + kStateHeader + snapshot.size(), 0, size - kStateHeader - snapshot.size());
   return true;
 }
 
-bool ReadState(const void* data, std::size_t size, SavedRun& run) {
-  if (size < kStateSize) return false;
+std::string ReadState(const void* data, std::size_t size, StateRead& read) {
+  if (size < kStateHeader) return "the state is too short";
   const auto* at = static_cast<const unsigned char*>(data);
-  if (std::memcmp(at, kMagic, sizeof kMagic) != 0) return false;
-  at += sizeof kMagic;
-  if (Get(at, 4) != kVersion) return false;
-  const std::uint64_t sequence = Get(at, 4);
-  const std::uint64_t refreshes = Get(at, 8);
-  const std::uint64_t count = Get(at, 4);
-  if (sequence > 1 || refreshes > (1ull << 40) || count > kStateKeys) return false;
-  SavedRun read;
-  read.sequence = static_cast<int>(sequence);
-  read.refreshes = static_cast<std::int64_t>(refreshes);
-  int last = 0;
-  for (std::uint64_t i = 0; i < count; i++) {
-    const std::uint64_t tick = Get(at, 4);
-    const std::uint64_t word = Get(at, 2);
-    Get(at, 2);
-    if (tick > (1u << 30) || static_cast<int>(tick) < last) return false;
-    last = static_cast<int>(tick);
-    read.keys.emplace_back(last, static_cast<std::uint16_t>(word));
+  const std::uint32_t sequence = Get32(at), length = Get32(at + 4);
+  if (sequence > 1) return "the state names no sequence of this core";
+  if (length > size - kStateHeader) return "the state is shorter than its snapshot (truncated)";
+  // The padding, a block at a time (a frontend's run-ahead loads a state every frame).
+  static const unsigned char zeros[4096] = {};
+  for (std::size_t at_byte = kStateHeader + length; at_byte < size; at_byte += sizeof zeros) {
+    const std::size_t n = std::min(sizeof zeros, size - at_byte);
+    if (std::memcmp(at + at_byte, zeros, n) != 0) return "the state holds more than its snapshot";
   }
-  run = std::move(read);
-  return true;
+  read.sequence = static_cast<int>(sequence);
+  read.snapshot = at + kStateHeader;
+  read.length = length;
+  return "";
 }

@@ -1,25 +1,25 @@
-// The core's save state: the refresh count, the sequence playing and the keys given so far
-// with their ticks. Loading it replays the run on the simulated clock, so it is exact.
+// The core's save state: which sequence plays and the snapshot of its machine
+// (platform/virtual/timeline.h), padded with zeros to one size for both sequences: a frontend
+// keeps its rewind and run-ahead buffers at the size the core gave first.
 //
-// Layout, little-endian, always kStateSize bytes: "HUMPPAST", u32 version (1), u32 sequence
-// (0 the show, 1 the reel), u64 refreshes, u32 key count, then kStateKeys slots of
-// (u32 tick, u16 key word, u16 0), the unused ones zero.
+// Layout, little-endian: u32 sequence (0 the show, 1 the reel), u32 the snapshot's length, the
+// snapshot, then zeros to the state's size. The snapshot checks itself (its program, sequence,
+// data set, checksum and every value's range) when it is restored.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <string>
 #include <vector>
 
-constexpr std::size_t kStateKeys = 4096;
-constexpr std::size_t kStateSize = 8 + 4 + 4 + 8 + 4 + kStateKeys * 8;
+constexpr std::size_t kStateHeader = 8;
 
-struct SavedRun {
+// False when `size` cannot hold the snapshot.
+bool WriteState(int sequence, const std::vector<std::uint8_t>& snapshot, void* data, std::size_t size);
+
+struct StateRead {
   int sequence = 0;
-  std::int64_t refreshes = 0;
-  std::vector<std::pair<int, std::uint16_t>> keys;
+  const std::uint8_t* snapshot = nullptr;  // within the state's bytes
+  std::size_t length = 0;
 };
-
-// False when `size` is too small or the run holds more keys than a state keeps.
-bool WriteState(const SavedRun& run, void* data, std::size_t size);
-// False when the bytes are not a state of this version.
-bool ReadState(const void* data, std::size_t size, SavedRun& run);
+// The sequence and the snapshot a state holds; "" when it holds them, else why not.
+std::string ReadState(const void* data, std::size_t size, StateRead& read);

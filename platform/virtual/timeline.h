@@ -51,10 +51,11 @@ public:
 private:
   const SequenceCalls& calls_;
   std::map<int, std::vector<std::uint8_t>> keyframes_;
-  std::vector<std::vector<std::uint8_t>> spare_;
-  mutable std::vector<std::uint8_t> backup_;      // the state a refused restore goes back to  // keyframes forgotten, their storage kept
+  std::vector<std::vector<std::uint8_t>> spare_;  // keyframes forgotten, their storage kept
+  mutable std::vector<std::uint8_t> backup_;      // the state a refused restore goes back to
   Keys keys_;
   std::unique_ptr<VirtualBackend> vm_;
+  mutable std::size_t size_ = 0;  // a snapshot's fields, as the last one held: room kept ahead
 };
 
 // A crc of the data files the show reads, named by a snapshot: a state of another data set

@@ -300,6 +300,7 @@ void VirtualBackend::AdvanceTo(std::int64_t when) {
       CheckOutputs();
       if (options_.stop && *options_.stop) Interrupted();
       if (options_.report) options_.report(Options::Report::kRefresh);
+      if (stopAtRefreshes_) return;
     }
     if (spaceAt_ == now_) {
       spaceAt_ = -1;
@@ -451,7 +452,9 @@ void VirtualBackend::Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)
   a.Field(tickPeriod_, std::int64_t{0}, kTickPeriod, "tick period");
   if (a.Loading() && tickPeriod_ != 0 && tickPeriod_ != kTickPeriod) a.Fail("the snapshot's tick is not the show's");
   a.Field(millihertz_, 0u, 24000u, "tick rate");
-  a.Field(nextTick_, tickPeriod_ ? now_ + 1 : std::int64_t{0}, tickPeriod_ ? now_ + tickPeriod_ : limit, "next tick");
+  // A tick may be due at this very moment: a run stopped at a refresh (StopAtRefreshes) that
+  // fell on a tick has not taken it yet.
+  a.Field(nextTick_, tickPeriod_ ? now_ : std::int64_t{0}, tickPeriod_ ? now_ + tickPeriod_ : limit, "next tick");
   a.Field(spaceAt_, std::int64_t{-1}, now_ + kUnitsPerSecond, "key due");
   a.Field(ticks_, 0, static_cast<int>(limit / kTickPeriod), "tick count");
   a.Field(audioFrames_, std::int64_t{0}, limit / kUnitsPerAudioFrame, "sound frames");

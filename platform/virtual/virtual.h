@@ -113,6 +113,10 @@ public:
     arrived_ = false;
   }
   bool Arrived() const { return arrived_; }
+  // A run stepped one display refresh at a time (the RetroArch core): AdvanceTo returns right
+  // after each refresh, and a tick or a key due at that same moment comes with the next pass of
+  // time (Work(0) takes it at once), as the frontend's next frame.
+  void StopAtRefreshes(bool on) { stopAtRefreshes_ = on; }
   // The scripted keys from now on: `keys` (ticks in order), those not past given at their ticks.
   void SetKeys(std::vector<std::pair<int, std::uint16_t>> keys);
   // Called at every tick the run reaches, after its keys: where a player takes its keyframes.
@@ -176,6 +180,7 @@ private:
   std::int64_t audioWritten_ = 0; // written to the sound file
   bool handedOver_ = false;       // the run went on on another backend: this one only returns
   bool arrived_ = false;          // the stop tick came (StopAt)
+  bool stopAtRefreshes_ = false;
   std::function<void(int)> everyTick_;
   bool finished_ = false;
   bool failed_ = false;           // an output failed: its line is out, the run ends

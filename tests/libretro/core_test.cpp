@@ -1,6 +1,7 @@
 // The RetroArch core through a frontend of our own and through RetroArch itself: its pictures
-// and sound are the runner's, its save states replay exactly, its keys end scenes as the
-// runner's scripted keys do, and it loads again in the same process.
+// and sound are the runner's, its save states go on exactly as the unbroken run (in another
+// core and another process too), damaged ones are refused, its keys end scenes as the runner's
+// scripted keys do, and it loads again in the same process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,12 @@
 #include <vector>
 
 #include "frontend.h"
+#include "platform/data_path.h"
 #include "platform/libretro/state.h"
+#include "platform/virtual/timeline.h"
+#include "platform/virtual/virtual.h"
+#include "reel/reel.h"
+#include "show/show.h"
 #include "../run_command.h"
 
 namespace {
@@ -25,6 +31,35 @@ namespace {
 const std::string kCore = HUMPPA_CORE;
 const std::string kRunner = HUMPPA_RUNNER;
 const std::string kData = HUMPPA_DATA_DIR;
+const std::string kPlay = HUMPPA_PLAY;
+
+// The ticks a core's save state has counted: the state's snapshot restored on a machine of this
+// process.
+int TicksOfState(const std::vector<unsigned char>& state) {
+  StateRead read;
+  const std::string why = ReadState(state.data(), state.size(), read);
+  EXPECT_EQ(why, "");
+  if (!why.empty()) return -1;
+  const SequenceCalls& calls = read.sequence == 1 ? reel::kCalls : show::kCalls;
+  SetDataFolder(kData);
+  VirtualBackend vm;
+  UseBackend(&vm);
+  calls.reset();
+  const std::string refused = Timeline(calls).Restore(vm, read.snapshot, read.length);
+  EXPECT_EQ(refused, "");
+  const int ticks = refused.empty() ? vm.Ticks() : -1;
+  calls.reset();
+  UseBackend(nullptr);
+  return ticks;
+}
+
+// The resident memory of this process, in kB.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
 
 bool HaveFfmpeg() { return RunCommand("command -v ffmpeg").status == 0; }
 
@@ -125,7 +160,9 @@ TEST(LibretroCore, PicturesAndSoundAreTheRunners) {
 }
 
 // A state saved at refresh k and loaded later (or in a core loaded anew) goes on exactly as the
-// unbroken run went on, keys given before k and after it included.
+// unbroken run went on, keys given before k and after it included, a key given just before the
+// save (due at the next tick) too, and at a refresh whose moment is also a tick's (every 35th
+// refresh of the show: the tick comes with the next frame).
 TEST(LibretroCore, LoadedStateGoesOnAsTheUnbrokenRun) {
   const struct {
     const char* name;
@@ -141,6 +178,10 @@ TEST(LibretroCore, LoadedStateGoesOnAsTheUnbrokenRun) {
       {"show with a key after the save", "show", 0, 1500, 1600, 300, false},
       {"reel in the lamp", "reel", 0, 900, 0, 200, false},
       {"show in a core loaded anew", "show", 1200, 2500, 0, 200, true},
+      {"show with a key due at the save", "show", 1201, 1200, 0, 300, false},
+      {"show at a refresh on a tick, a key due", "show", 1051, 1050, 0, 300, true},
+      {"reel with a key due at the save", "reel", 701, 700, 0, 300, true},
+      {"show late in the credits", "show", 0, 7000, 0, 200, true},
   };
   for (const auto& c : cases) {
     Frontend f;
@@ -198,16 +239,14 @@ TEST(LibretroCore, KeysEndScenesAsTheRunnersKeysDo) {
     Frontend f;
     ASSERT_TRUE(f.Load(kCore, c.sequence)) << f.Error();
     f.RunTo(c.pressAt - 1);
+    // A key given now goes in at the next tick the run sees.
+    const int tick = TicksOfState(f.Save()) + 1;
+    ASSERT_GT(tick, 0) << c.name;
     if (c.keycode >= 0)
       f.PressKey(static_cast<unsigned>(c.keycode));
     else
       f.PressButton(static_cast<unsigned>(c.button));
     f.Run();
-    SavedRun saved;
-    const auto state = f.Save();
-    ASSERT_TRUE(ReadState(state.data(), state.size(), saved)) << c.name;
-    ASSERT_EQ(saved.keys.size(), 1u) << c.name;
-    const int tick = saved.keys[0].first;
     // The runner's run ends with an Esc 250 ticks (729 refreshes) after the key.
     const std::vector<long> after = {c.pressAt + 20, c.pressAt + 200, c.pressAt + 600};
     const auto md5s = CorePictures(f, after, c.name);
@@ -293,24 +332,169 @@ TEST(LibretroCore, PlaysAgainAfterAReloadAndAReset) {
   }
 }
 
-// A state that is not one of this core's is refused.
-TEST(LibretroCore, RefusesForeignStates) {
+// A state that is not one of this core's, damaged or truncated, is refused with a line in the
+// log, and the run goes on as if it had not been offered.
+TEST(LibretroCore, RefusesDamagedStatesAndChangesNothing) {
   Frontend f;
   ASSERT_TRUE(f.Load(kCore)) << f.Error();
-  f.RunTo(10);
-  auto state = f.Save();
+  f.RunTo(1000);
+  const auto state = f.Save();
   ASSERT_FALSE(state.empty());
+  StateRead read;
+  ASSERT_EQ(ReadState(state.data(), state.size(), read), "");
+  const std::size_t snapshot = kStateHeader + read.length;  // where its padding begins
+  std::vector<std::vector<unsigned char>> unbroken;
+  for (int i = 0; i < 40; i++) {
+    f.Run();
+    unbroken.push_back(f.PictureRgb());
+  }
+  ASSERT_TRUE(f.Restore(state, 1000));
+  auto with = [&](std::size_t at, unsigned char value) {
+    auto broken = state;
+    broken[at] = static_cast<unsigned char>(broken[at] ^ value);
+    return broken;
+  };
+  std::vector<unsigned char> oldFormat(32820, 0);
+  std::memcpy(oldFormat.data(), "HUMPPAST\1\0\0\0", 12);
+  std::vector<unsigned char> noise(state.size());
+  for (std::size_t i = 0; i < noise.size(); i++) noise[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
   const struct {
     const char* name;
-    std::size_t at;
-    unsigned char value;
-  } cases[] = {{"another magic", 0, 'X'}, {"another version", 8, 9}, {"another sequence", 12, 7}};
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"too short for a header", std::vector<unsigned char>(5)},
+      {"truncated in the snapshot", std::vector<unsigned char>(state.begin(), state.begin() + snapshot / 2)},
+      {"a byte of the snapshot's machine changed", with(kStateHeader + read.length / 2, 0x40)},
+      {"its last byte changed", with(snapshot - 1, 1)},
+      {"another magic", with(kStateHeader, 0x20)},
+      {"another format", with(kStateHeader + 8, 3)},
+      {"no sequence of the core", with(0, 7)},
+      {"a snapshot longer than the state", with(6, 0x10)},
+      {"a snapshot shorter than it says", with(4, 1)},
+      {"all zeros", std::vector<unsigned char>(state.size())},
+      {"noise", noise},
+      {"the first version's state", oldFormat},
+  };
   for (const auto& c : cases) {
-    auto broken = state;
-    broken[c.at] = c.value;
-    EXPECT_FALSE(f.Restore(broken, 10)) << c.name;
+    const std::size_t logged = f.LogText().size();
+    EXPECT_FALSE(f.Restore(c.bytes, 1000)) << c.name;
+    EXPECT_NE(f.LogText().find("the state is not loaded", logged), std::string::npos) << c.name << ": " << f.LogText();
   }
-  EXPECT_FALSE(f.Restore(std::vector<unsigned char>(16), 10)) << "too short";
+  if (snapshot < state.size()) {
+    EXPECT_FALSE(f.Restore(with(state.size() - 1, 1), 1000)) << "something in the padding";
+  }
+  for (std::size_t i = 0; i < unbroken.size(); i++) {
+    f.Run();
+    ASSERT_TRUE(f.PictureRgb() == unbroken[i]) << "refresh " << 1001 + i << " after the refused states";
+  }
+}
+
+// A state saved by one process loads in another (a program of its own, the test frontend), which
+// goes on exactly as the unbroken run; that program then ends through exit() without
+// retro_deinit, with the show playing a scene, and its process ends well.
+TEST(LibretroCore, StateLoadsInAnotherProcessThatEndsWithoutDeinit) {
+  const std::string dir = Scratch("another_process");
+  constexpr long kSaveAt = 2300, kFrames = 120;
+  Frontend f;
+  ASSERT_TRUE(f.Load(kCore)) << f.Error();
+  f.RunTo(kSaveAt - 10);
+  f.PressKey(RETROK_SPACE);
+  f.RunTo(kSaveAt);
+  const auto state = f.Save();
+  {
+    std::ofstream out(dir + "state", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
+  }
+  std::string pictures;
+  const std::size_t soundFrom = f.Sound().size();
+  for (long i = 0; i < kFrames; i++) {
+    f.Run();
+    const auto rgb = f.PictureRgb();
+    pictures.append(rgb.begin(), rgb.end());
+  }
+  const std::string sound(reinterpret_cast<const char*>(f.Sound().data() + soundFrom),
+                          (f.Sound().size() - soundFrom) * 2);
+  for (const char* how : {"", " --no-deinit"}) {
+    const CommandResult run = RunCommand("'" + kPlay + "' '" + kCore + "' " + std::to_string(kFrames) + " '" + dir +
+                                         "out' '" + dir + "state'" + how);
+    EXPECT_EQ(run.status, 0) << how << ": " << run.out;
+    EXPECT_EQ(run.out.find("free"), std::string::npos) << how << ": " << run.out;
+    EXPECT_TRUE(ReadFile(dir + "out.rgb") == pictures) << how << ": the pictures differ";
+    EXPECT_TRUE(ReadFile(dir + "out.pcm") == sound) << how << ": the sound differs";
+  }
+}
+
+// The state's size is one for both sequences and the whole run: frontends keep their rewind and
+// run-ahead buffers at the size given first. Every state is written whole.
+TEST(LibretroCore, StateSizeNeverChanges) {
+  Frontend f;
+  ASSERT_TRUE(f.Load(kCore)) << f.Error();
+  const std::size_t size = f.Save().size();
+  ASSERT_GT(size, kStateHeader);
+  std::map<int, std::size_t> snapshots;  // by sequence
+  for (const char* sequence : {"show", "reel"}) {
+    ASSERT_TRUE(f.Load(kCore, sequence)) << f.Error();
+    for (long r = 0; r <= 7300 && !f.ShutdownAsked(); r += 365) {
+      f.RunTo(r);
+      const auto state = f.Save();
+      ASSERT_EQ(state.size(), size) << sequence << ", refresh " << r;
+      StateRead read;
+      ASSERT_EQ(ReadState(state.data(), state.size(), read), "") << sequence << ", refresh " << r;
+      auto known = snapshots.emplace(read.sequence, read.length).first;
+      EXPECT_EQ(read.length, known->second) << sequence << ", refresh " << r;
+    }
+  }
+  EXPECT_EQ(snapshots.size(), 2u);
+  std::size_t largest = 0;
+  for (const auto& [sequence, length] : snapshots) largest = std::max(largest, length);
+  EXPECT_EQ(size, kStateHeader + largest) << "the state is larger than its largest snapshot";
+}
+
+// A reel's state loaded while the show plays switches to the reel, and back.
+TEST(LibretroCore, StateOfTheOtherSequenceSwitchesToIt) {
+  Frontend reel;
+  ASSERT_TRUE(reel.Load(kCore, "reel")) << reel.Error();
+  reel.RunTo(900);
+  const auto reelState = reel.Save();
+  reel.RunTo(960);
+  const auto reelPicture = reel.PictureRgb();
+  reel.Unload();
+  Frontend f;
+  ASSERT_TRUE(f.Load(kCore)) << f.Error();
+  f.RunTo(1500);
+  const auto showState = f.Save();
+  f.RunTo(1560);
+  const auto showPicture = f.PictureRgb();
+  ASSERT_TRUE(f.Restore(reelState, 900));
+  f.RunTo(960);
+  EXPECT_TRUE(f.PictureRgb() == reelPicture);
+  ASSERT_TRUE(f.Restore(showState, 1500));
+  f.RunTo(1560);
+  EXPECT_TRUE(f.PictureRgb() == showPicture);
+}
+
+// Loading states again and again, in every scene, keeps no memory: 1000 loads leave the process
+// where 10 did.
+TEST(LibretroCore, ThousandStateLoadsLeaveMemoryFlat) {
+  Frontend f;
+  ASSERT_TRUE(f.Load(kCore)) << f.Error();
+  std::vector<std::vector<unsigned char>> states;
+  for (long r : {200L, 1000L, 1900L, 2600L, 3300L, 4000L, 4700L, 5400L, 6100L, 7000L}) {
+    f.RunTo(r);
+    states.push_back(f.Save());
+  }
+  auto load = [&](int times) {
+    for (int i = 0; i < times; i++) {
+      ASSERT_TRUE(f.Restore(states[static_cast<std::size_t>(i) % states.size()], 0));
+      f.Run();
+      f.DropSound();  // the frontend's own, not the core's
+    }
+  };
+  load(10);
+  const long after10 = ResidentKb();
+  load(1000);
+  const long after1000 = ResidentKb();
+  EXPECT_LT(after1000 - after10, 1024) << "kB: " << after10 << " after 10 loads, " << after1000 << " after 1000";
 }
 
 // RetroArch itself, headless on its null drivers, plays the core: its screenshot after N frames

@@ -38,6 +38,8 @@ public:
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<std::int16_t>& Sound() const { return sound_; }
+  // Forgets the sound kept so far (a long run measured for its memory).
+  void DropSound() { std::vector<std::int16_t>().swap(sound_); }
   bool ShutdownAsked() const { return shutdown_; }
   const std::string& LogText() const { return log_; }
   const std::string& Error() const { return error_; }
