@@ -267,8 +267,11 @@ TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
   std::minstd_rand pick;
   options.control = [&](int tick) {
     if (Player().SeekWaiting() || seeks >= 1000 || tick % 7 != 0) return;
-    // Every scene, back and forth, a few with a key given just before.
-    const int target = seeks == 0 ? 2500 : static_cast<int>(pick() % 2500);
+    // Every scene, back and forth, a few with a key given just before. The first seeks go to the
+    // end and into the tunnel and out of it: the shared pictures' first return keeps a copy of
+    // them for good, which is no seek's own.
+    static const int kFirst[] = {2500, 30, 1200};
+    const int target = seeks < 3 ? kFirst[seeks] : static_cast<int>(pick() % 2500);
     if (seeks % 50 == 25) Player().GiveKey(tick, KeyWordOfName("a"));
     Player().Seek(target);
     if (++seeks == 10) afterTen = ResidentKb();

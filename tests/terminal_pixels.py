@@ -103,7 +103,10 @@ class Terminal:
         self.name = name
         self.err = os.path.join(SCRATCH, name + ".err")
         open(self.err, "w").close()
-        shell = "cd '%s' && HUMPPA_TERMINAL_VIRTUAL=%s '%s' --terminal 2>>'%s'; echo \"status $?\" >>'%s'; sleep 600" % (
+        # The program starts once the terminal has settled: a terminal still starting up (kitty
+        # on a loaded machine, rendering in software) may answer the questions of its start
+        # after their short time-out, and the show would rightly take half blocks.
+        shell = "sleep 1; cd '%s' && HUMPPA_TERMINAL_VIRTUAL=%s '%s' --terminal 2>>'%s'; echo \"status $?\" >>'%s'; sleep 600" % (
             DATA, test, HUMPPA, self.err, self.err)
         env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=SCRATCH, XDG_CACHE_HOME=SCRATCH, XDG_RUNTIME_DIR=SCRATCH)
         env.pop("COLORTERM", None)
