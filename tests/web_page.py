@@ -891,9 +891,9 @@ def check_seeks_keep_memory(driver, base):
           if (seeks === 10) marks.ten = memory();
           if (seeks === 1000) { marks.all = memory(); return done(marks); }
           pick = pick * 48271 % 2147483647;
-          // First the end and the tunnel (the first return to before the pictures' load keeps
-          // 0.9 MB for good), then every scene, back and forth; the tenth and the last to the
-          // same moment, so that the show holds the same pictures then.
+          // First the end and the tunnel (the shared pictures' first return keeps a copy of
+          // them for good, 0.9 MB, which is no seek's own), then every scene, back and forth;
+          // the tenth and the last to the same moment, so that the show holds the same pictures.
           const fixed = {0: 2500, 1: 27, 9: 1100, 999: 1100};
           seek(seeks in fixed ? fixed[seeks] : pick % 2500);
           seeks++;
