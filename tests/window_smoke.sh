@@ -153,6 +153,18 @@ press() {
   xdotool windowfocus --sync "$window" key "$1"
 }
 
+# closed_by_a_key WHAT: a space closes the held screen WHAT; the program's status in `status`,
+# true when it is 0.
+closed_by_a_key() {
+  press space
+  for _ in $(seq 30); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
+  kill -0 $show 2>/dev/null && fail "a key did not close $1"
+  wait $show
+  status=$?
+  show=""
+  [ $status -eq 0 ]
+}
+
 # The tunnel on the screen, and Ctrl-C.
 "$humppa" >"$work/out1.txt" 2>"$work/err1.txt" &
 show=$!
@@ -196,13 +208,7 @@ for _ in $(seq 20); do
 done
 [ -n "$held" ] || fail "the last screen is not held in the window"
 grep -q "Coitus Interruptus..." "$work/out2.txt" || fail "no message on standard output while the last screen is held"
-press space
-for _ in $(seq 30); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
-kill -0 $show 2>/dev/null && fail "a key did not close the held last screen"
-wait $show
-status=$?
-show=""
-[ $status -eq 0 ] || fail "Esc ended the show with $status"
+closed_by_a_key "the held last screen" || fail "Esc ended the show with $status"
 grep -q "Coitus Interruptus..." "$work/out2.txt" || fail "no message after Esc"
 [ "$(grep -c '^key' trace2.txt)" -eq 1 ] && grep -q "^key 011B" trace2.txt || fail "Esc is not the one key traced"
 [ "$(tail -n1 trace2.txt)" = "exit 0" ] || fail "the trace does not end with exit 0"
@@ -324,13 +330,7 @@ window_shows "$work/ref-end.png" || fail "the held end does not show the end cre
 import -window "$(window_id)" "$work/held.png" 2>/dev/null &&
   convert "$work/held.png" -crop 640x20+0+460 +repage -format %c histogram:info:- 2>/dev/null | grep -qi '#E8E8E8' ||
   fail "the held end has no line saying the show is over"
-press space
-for _ in $(seq 30); do kill -0 $show 2>/dev/null || break; sleep 0.1; done
-kill -0 $show 2>/dev/null && fail "a key did not close the held end"
-wait $show
-status=$?
-show=""
-[ $status -eq 0 ] || fail "the normal end ended with $status"
+closed_by_a_key "the held end" || fail "the normal end ended with $status"
 
 # Standard output closed: the show plays into the picture scenes; SIGTERM ends it.
 "$humppa" --trace trace3.txt >&- 2>"$work/err3.txt" &
