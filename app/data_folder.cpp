@@ -23,29 +23,6 @@ namespace {
   std::exit(2);
 }
 
-// The pictures each program opens: the start-up's (driver/assets.cpp), then the show's own or
-// the reel's. tests/data_folder_test.cpp holds the lists to the data set the build makes.
-const char* const kStartPictures[] = {
-    "FAIJA.PCX", "AIJAT.PCX",  "KUPLAT.PCX", "VALMUS.PCX", "OTSAKE.PCX",   "RIIHI.PCX",    "TULM.PCX",
-    "ELEET.PCX", "ELEETT.PCX", "SAUNA.PCX",  "RUMA.PCX",   "KONE.PCX",     "HOLE.PCX",     "SCENEOL1.PCX",
-    "SCENEOL2.PCX", "TEXT1.PCX", "TEXT2.PCX", "TEXT3.PCX", "TEXT4.PCX",    "TEXT5.PCX",    "SLICED.PCX"};
-const char* const kShowPictures[] = {"PASKA.PCX", "LEHMA1.PCX", "LEHMA2.PCX", "TEKMOR.PCX", "KAPY.PCX"};
-const char* const kReelPictures[] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX",
-                                     "PAJA.PCX",  "LAVA.PCX",  "KANGAS.PCX", "KAPY.PCX"};
-
-}  // namespace
-
-std::vector<std::string> DataPictures(bool reel) {
-  std::vector<std::string> names(std::begin(kStartPictures), std::end(kStartPictures));
-  if (reel)
-    names.insert(names.end(), std::begin(kReelPictures), std::end(kReelPictures));
-  else
-    names.insert(names.end(), std::begin(kShowPictures), std::end(kShowPictures));
-  return names;
-}
-
-namespace {
-
 std::vector<std::string> Needed(bool reel) { return DataPictures(reel); }
 
 bool Exists(const std::string& path) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_path.h"  // DataPictures, the lists this checks
+
 // Enters the folder the show (or with `reel`, the reel) reads its files from: `given` (--data)
 // when not empty, else the working directory when it holds any of the data, else the installed
 // data folder beside the program (share/humppa/), else the data folder of the build the
@@ -14,5 +16,3 @@
 // with `program`, and status 2.
 void EnterDataFolder(const std::string& given, const char* program, bool reel = false);
 
-// The pictures the show (or the reel) opens, by name.
-std::vector<std::string> DataPictures(bool reel);

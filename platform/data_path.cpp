@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <set>
+
 #include "platform/file_kind.h"
 
 namespace {
@@ -21,15 +24,35 @@ std::string DataPath(const char* name) {
   return folder_.back() == '/' ? folder_ + name : folder_ + "/" + name;
 }
 
+// The pictures each sequence opens: the start-up's (driver/assets.cpp), then the show's own or
+// the reel's. The data set's tests hold these lists to what tools/datagen makes.
+const char* const kStartPictures[] = {
+    "FAIJA.PCX", "AIJAT.PCX",  "KUPLAT.PCX", "VALMUS.PCX", "OTSAKE.PCX",   "RIIHI.PCX",    "TULM.PCX",
+    "ELEET.PCX", "ELEETT.PCX", "SAUNA.PCX",  "RUMA.PCX",   "KONE.PCX",     "HOLE.PCX",     "SCENEOL1.PCX",
+    "SCENEOL2.PCX", "TEXT1.PCX", "TEXT2.PCX", "TEXT3.PCX", "TEXT4.PCX",    "TEXT5.PCX",    "SLICED.PCX"};
+const char* const kShowPictures[] = {"PASKA.PCX", "LEHMA1.PCX", "LEHMA2.PCX", "TEKMOR.PCX", "KAPY.PCX"};
+const char* const kReelPictures[] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX",
+                                     "PAJA.PCX",  "LAVA.PCX",  "KANGAS.PCX", "KAPY.PCX"};
+
+std::vector<std::string> DataPictures(bool reel) {
+  std::vector<std::string> names(std::begin(kStartPictures), std::end(kStartPictures));
+  if (reel)
+    names.insert(names.end(), std::begin(kReelPictures), std::end(kReelPictures));
+  else
+    names.insert(names.end(), std::begin(kShowPictures), std::end(kShowPictures));
+  return names;
+}
+
 const std::vector<std::string>& DataFiles() {
-  // The names the show's code opens (the driver's, the scenes' and the reel's loads); the data
-  // set's test keeps this list equal to what tools/datagen makes.
-  static const std::vector<std::string> files = {
-      "humppa.xm",  "AIJAT.PCX",  "ELEET.PCX",  "ELEETT.PCX", "FAIJA.PCX",    "HOLE.PCX",     "KANGAS.PCX",
-      "KAPY.PCX",   "KONE.PCX",   "KUPLAT.PCX", "LAVA.PCX",   "LEHMA1.PCX",   "LEHMA2.PCX",   "OTSAKE.PCX",
-      "PAJA.PCX",   "PASKA.PCX",  "REEL1.PCX",  "REEL2.PCX",  "REEL3.PCX",    "REEL4.PCX",    "REEL5.PCX",
-      "RIIHI.PCX",  "RUMA.PCX",   "SAUNA.PCX",  "SCENEOL1.PCX", "SCENEOL2.PCX", "SLICED.PCX", "TEKMOR.PCX",
-      "TEXT1.PCX",  "TEXT2.PCX",  "TEXT3.PCX",  "TEXT4.PCX",  "TEXT5.PCX",    "TULM.PCX",     "VALMUS.PCX"};
+  // The module, then every picture of either sequence once, in the order of their names.
+  static const std::vector<std::string> files = [] {
+    std::set<std::string> pictures;
+    for (const bool reel : {false, true})
+      for (const std::string& name : DataPictures(reel)) pictures.insert(name);
+    std::vector<std::string> all = {"humppa.xm"};
+    all.insert(all.end(), pictures.begin(), pictures.end());
+    return all;
+  }();
   return files;
 }
 

@@ -12,6 +12,9 @@ const std::string& DataFolder();
 // The path the data file `name` ("humppa.xm", "TULM.PCX") is opened by.
 std::string DataPath(const char* name);
 
+// The pictures the show (or with `reel`, the reel) opens, by name.
+std::vector<std::string> DataPictures(bool reel);
+
 // The files the show and the reel read, the module first: a folder lacking any of them cannot
 // play both.
 const std::vector<std::string>& DataFiles();

@@ -43,7 +43,6 @@ public:
     Configure(options);
     StopAtRefreshes(true);
   }
-  bool Echoes() override { return false; }
   void Changed(char what, int rows) override {
     VirtualBackend::Changed(what, rows);
     run_.screenChanged_ = true;

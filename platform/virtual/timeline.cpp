@@ -31,13 +31,13 @@ std::uint32_t Get32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// zlib's crc-32 of a snapshot's fields, by ISA-L where the build has it: the same value six
-// times as fast, and it is most of what a frontend's save and load cost.
-std::uint32_t Checksum(const std::uint8_t* bytes, std::size_t size) {
+// zlib's crc-32, by ISA-L where the build has it: the same value six times as fast, and it is
+// most of what a frontend's save and load cost. `crc` is the value of the bytes before these.
+std::uint32_t Checksum(const void* bytes, std::size_t size, std::uint32_t crc = 0) {
 #ifdef HUMPPA_HAVE_ISAL
-  return crc32_gzip_refl(0, bytes, size);
+  return crc32_gzip_refl(crc, static_cast<const unsigned char*>(bytes), size);
 #else
-  return static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(size)));
+  return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
 #endif
 }
 
@@ -62,14 +62,14 @@ std::uint32_t DataFingerprint() {
   static std::uint32_t known = 0;
   if (folder == DataFolder()) return known;
   folder = DataFolder();
-  uLong crc = crc32(0, nullptr, 0);
+  std::uint32_t crc = 0;
   for (const std::string& name : DataFiles()) {
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(name.c_str()), static_cast<uInt>(name.size() + 1));
+    crc = Checksum(name.c_str(), name.size() + 1, crc);
     std::ifstream in(DataPath(name.c_str()), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    crc = Checksum(bytes.data(), bytes.size(), crc);
   }
-  known = static_cast<std::uint32_t>(crc);
+  known = crc;
   return known;
 }
 

@@ -240,13 +240,7 @@ void VirtualBackend::OnTick() {
   }
   if (options_.control) options_.control(ticks_);
   if (everyTick_) everyTick_(ticks_);
-  if (ticks_ == options_.stopTick) {
-    arrived_ = true;
-    if (options_.arrived) {
-      handedOver_ = true;
-      options_.arrived();
-    }
-  }
+  if (ticks_ == stopTick_) arrived_ = true;
   if (ticks_ == options_.clipStop) EndClip();
 }
 

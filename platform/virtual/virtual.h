@@ -52,9 +52,6 @@ public:
     // and `control` is called at every tick, after its keys, to act as the viewer.
     bool player = false;
     std::function<void(int tick)> control;
-    // The run stops at this tick (after its keys) and calls `arrived`: a replay's target.
-    int stopTick = -1;
-    std::function<void()> arrived;
     // Called with every block of sound mixed, as it goes to the sound file (a core hands it on).
     std::function<void(const std::int16_t* samples, int frames)> sound;
     // A run past this much simulated time is a show that does not end (status 3); a player
@@ -109,7 +106,7 @@ public:
   // Ends the run at the moment this tick arrives (after its keys): AdvanceTo returns there and
   // Arrived() holds. -1: no such stop.
   void StopAt(int tick) {
-    options_.stopTick = tick;
+    stopTick_ = tick;
     arrived_ = false;
   }
   bool Arrived() const { return arrived_; }
@@ -179,7 +176,8 @@ private:
                                   // at a resume), mixed or owed
   std::int64_t audioWritten_ = 0; // written to the sound file
   bool handedOver_ = false;       // the run went on on another backend: this one only returns
-  bool arrived_ = false;          // the stop tick came (StopAt)
+  int stopTick_ = -1;             // StopAt's tick
+  bool arrived_ = false;          // it came
   bool stopAtRefreshes_ = false;
   std::function<void(int)> everyTick_;
   bool finished_ = false;
