@@ -111,6 +111,9 @@ void AudioClock::StartSound(MusicPlayer* player) {
   player->Start(kAudioRate);
   player_ = player;
   SDL_UnlockAudioDevice(audio_);
+  // The whole timeline's music rendered on a thread of its own from here: a seek forward then
+  // finds its samples ready instead of the device's thread rendering up to them.
+  player->RenderAhead(std::min(Player().Length(), 60 * 60 * 24) / 24.0 + 1);
   RunDevice(true);
 }
 
