@@ -35,6 +35,8 @@ cases=(
   "video past the size limit|300|--video big.mp4|4|cannot write the video|"
   "lossless video past the size limit|300|--codec h264rgb --video big.mkv|4|cannot write the video|"
   "sound past the size limit|300|--wav big.wav|4|cannot write the sound file|big.wav"
+  "clip's sound past the size limit|20|--start 100 --stop 190 --wav big.wav|4|the sound file $work/case/big.wav: File too large|"
+  "clip's video past the size limit|20|--start 100 --stop 190 --video big.mp4|4|the video $work/case/big.mp4: File too large|"
   "video and trace, the video fails|300|--trace t.txt --video big.mp4|4|cannot write the video|t.txt"
   "sound and video in one file|-|--wav same.mp4 --video same.mp4|2|are one file|same.mp4|echo old >same.mp4"
   "trace and video in one file|-|--trace same.mp4 --video same.mp4|2|are one file|"

@@ -16,10 +16,11 @@ struct EncoderScreen {
 class VideoEncoder {
 public:
   virtual ~VideoEncoder() = default;
-  // Checks that the file name's container can hold `codec` and starts the file, pictures of
-  // `width` x `height`, timestamps of 1/(70 `steps`) s (`steps` to a refresh). False with one
-  // line on standard error otherwise.
-  virtual bool Open(const char* path, const char* codec, int width, int height, int steps) = 0;
+  // Checks that the file name's container can hold `codec` and starts the file `path`,
+  // pictures of `width` x `height`, timestamps of 1/(70 `steps`) s (`steps` to a refresh).
+  // False with one line on standard error otherwise, naming the file `name` (the name asked
+  // for, where the recording is written under another until it is complete).
+  virtual bool Open(const char* path, const char* name, const char* codec, int width, int height, int steps) = 0;
   // Encodes a picture shown from `pts` (in steps, 70 `steps` a second) on.
   virtual bool Picture(const EncoderScreen& screen, std::int64_t pts) = 0;
   // Takes the run's sound, 48000 Hz 16-bit stereo, as it is rendered.
@@ -33,5 +34,5 @@ public:
 // What the library offers, by this name, to dlsym: a new encoder, or null when the
 // library was built for another version of this seam.
 #define HUMPPA_VIDEO_ENCODER_SYMBOL "HumppaVideoEncoder"
-constexpr int kVideoEncoderVersion = 2;
+constexpr int kVideoEncoderVersion = 3;
 extern "C" VideoEncoder* HumppaVideoEncoder(int version);

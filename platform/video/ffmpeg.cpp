@@ -35,6 +35,7 @@ std::string AvError(int code) {
 class FfmpegEncoder final : public VideoEncoder {
 public:
   std::string path;
+  std::string name;  // the file's name in our lines
   AVFormatContext* out = nullptr;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
@@ -80,7 +81,7 @@ public:
     std::fprintf(stderr, "%s\n", what.c_str());
     return false;
   }
-  bool WriteFailed(int code) { return Fail("cannot write the video " + path + ": " + AvError(code)); }
+  bool WriteFailed(int code) { return Fail("cannot write the video " + name + ": " + AvError(code)); }
 
   // The source pixel of each output pixel: nearest neighbour on the 640 x 400 screen, and
   // the same pixel of a source of half its size (mode 13h's 320 x 200 frame).
@@ -328,9 +329,11 @@ public:
     return c;
   }
 
-  bool Open(const char* file, const char* codecName, int pictureWidth, int pictureHeight, int steps) override {
+  bool Open(const char* file, const char* shown, const char* codecName, int pictureWidth, int pictureHeight,
+            int steps) override {
     av_log_set_level(AV_LOG_QUIET);  // every failure comes back as a status and gets our one line
     path = file;
+    name = shown;
     const std::string codec = codecName;
     width = pictureWidth;
     height = pictureHeight;
@@ -338,7 +341,7 @@ public:
 
     const AVOutputFormat* guessed = av_guess_format(nullptr, path.c_str(), nullptr);
     if (!guessed || avformat_alloc_output_context2(&out, guessed, nullptr, path.c_str()) < 0 || !out)
-      return Fail("cannot tell a video format from the name " + path + ": end it in .mp4 or .mkv");
+      return Fail("cannot tell a video format from the name " + name + ": end it in .mp4 or .mkv");
     const AVOutputFormat* format = out->oformat;
     const bool lossless = codec != "h264";
     const char* encoder = codec == "h264" ? "libx264" : codec == "h264rgb" ? "libx264rgb" : "ffv1";
@@ -349,7 +352,7 @@ public:
     const bool flac = lossless && (formatName.find("matroska") != std::string::npos || formatName == "nut");
     if ((format->flags & AVFMT_NOFILE) || format->video_codec == AV_CODEC_ID_NONE ||
         avformat_query_codec(format, videoId, FF_COMPLIANCE_NORMAL) == 0)
-      return Fail("the " + std::string(format->name) + " format of " + path + " cannot hold " + codec +
+      return Fail("the " + std::string(format->name) + " format of " + name + " cannot hold " + codec +
                   " video: try .mkv");
 
     video = Start(encoder, &videoStream);
@@ -424,7 +427,7 @@ public:
       return Fail("out of memory for the video");
 
     status = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (status < 0) return Fail("cannot write the video " + path + ": " + AvError(status));
+    if (status < 0) return Fail("cannot write the video " + name + ": " + AvError(status));
     opened = true;
     status = avformat_write_header(out, nullptr);
     if (status < 0) return WriteFailed(status);

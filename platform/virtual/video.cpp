@@ -135,12 +135,13 @@ struct VideoRecorder::Encoder {
 VideoRecorder::VideoRecorder() = default;
 VideoRecorder::~VideoRecorder() = default;
 
-bool VideoRecorder::Open(const std::string& path, const std::string& codec, int scale, int steps) {
+bool VideoRecorder::Open(const std::string& path, const std::string& name, const std::string& codec, int scale,
+                         int steps) {
   e_ = std::make_unique<Encoder>();
   e_->path = path;
   e_->steps = steps;
   e_->encoder.reset(NewEncoder());
-  if (e_->encoder && e_->encoder->Open(path.c_str(), codec.c_str(), VideoWidth(scale), VideoHeight(scale), steps))
+  if (e_->encoder && e_->encoder->Open(path.c_str(), name.c_str(), codec.c_str(), VideoWidth(scale), VideoHeight(scale), steps))
     return true;
   Abandon();
   return false;

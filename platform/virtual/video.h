@@ -30,8 +30,8 @@ public:
   // Checks that the file name's container can hold `codec` and starts the file, pictures of
   // VideoWidth(scale) x VideoHeight(scale). Timestamps count `steps` to a display refresh
   // (1/70 s): 1 when the file starts on a refresh, finer for a clip that starts between two.
-  // False with one line on standard error otherwise.
-  bool Open(const std::string& path, const std::string& codec, int scale, int steps = 1);
+  // False with one line on standard error otherwise, naming the file `name`.
+  bool Open(const std::string& path, const std::string& name, const std::string& codec, int scale, int steps = 1);
   // The screen as shown from timestamp `pts` on (a refresh's: 1, 2, ... times `steps`). A
   // picture equal to the one before adds nothing: the timestamps hold the last one on.
   // False with one line on standard error when the file cannot be written.

@@ -14,8 +14,8 @@ struct VideoRecorder::Encoder {};
 VideoRecorder::VideoRecorder() = default;
 VideoRecorder::~VideoRecorder() = default;
 
-bool VideoRecorder::Open(const std::string& path, const std::string&, int, int) {
-  std::fprintf(stderr, "this build records no video (%s)\n", path.c_str());
+bool VideoRecorder::Open(const std::string&, const std::string& name, const std::string&, int, int) {
+  std::fprintf(stderr, "this build records no video (%s)\n", name.c_str());
   return false;
 }
 

@@ -87,26 +87,24 @@ bool VirtualBackend::Configure(const Options& options) {
   // reaches (the show ended first) is refused then, and what was there before stays untouched.
   staged_.clear();
   if (Clipped()) {
-    auto stage = [this](std::string& path) {
+    auto stage = [this](const std::string& path) {
       const std::size_t slash = path.rfind('/');
       const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
       const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
       // The name keeps its ending: the video's format is told from it.
-      const std::string temporary = dir + ".part-" + std::to_string(getpid()) + "-" + name;
-      staged_.emplace_back(temporary, path);
-      path = temporary;
+      staged_.emplace_back(dir + ".part-" + std::to_string(getpid()) + "-" + name, path);
     };
     if (!options_.tracePath.empty()) stage(options_.tracePath);
     if (!options_.wavPath.empty()) stage(options_.wavPath);
     if (!options_.videoPath.empty()) stage(options_.videoPath);
-    for (auto& png : options_.pngs) stage(png.second);
+    for (const auto& png : options_.pngs) stage(png.second);
   }
   // The video first: its container and codec are checked before its file is made. A file
   // this run made is removed again when a later one fails. A clip's video starts or ends at a
   // tick, between two refreshes: its timestamps count the simulated clock's units, so that
   // every picture keeps its moment exactly.
   if (!options_.videoPath.empty() &&
-      !video_.Open(options_.videoPath, options_.videoCodec, options_.videoScale,
+      !video_.Open(Written(options_.videoPath), options_.videoPath, options_.videoCodec, options_.videoScale,
                    Clipped() ? static_cast<int>(kRefreshPeriod) : 1))
     return false;
   std::vector<std::string> made;
@@ -126,9 +124,9 @@ bool VirtualBackend::Configure(const Options& options) {
     video_.Abandon();
     return false;
   };
-  if (!options_.tracePath.empty() && !(trace_ = open(options_.tracePath, "w")))
+  if (!options_.tracePath.empty() && !(trace_ = open(Written(options_.tracePath), "w")))
     return refuse("the trace file", options_.tracePath);
-  if (!options_.wavPath.empty() && (!(wav_ = open(options_.wavPath, "wb")) || !WriteWavHeader(wav_, 0)))
+  if (!options_.wavPath.empty() && (!(wav_ = open(Written(options_.wavPath), "wb")) || !WriteWavHeader(wav_, 0)))
     return refuse("the sound file", options_.wavPath);
   return true;
 }
@@ -234,7 +232,7 @@ void VirtualBackend::OnTick() {
     std::vector<std::uint32_t> shown = ScaleNearest(pixels.data(), 640, 480);
     errno = 0;
     for (auto it = range.first; it != range.second; ++it)
-      if (!WritePng(it->second, 640, 480, shown.data()))
+      if (!WritePng(Written(it->second), 640, 480, shown.data()))
         OutputFailed("cannot write the picture " + it->second + ": " + std::strerror(errno ? errno : EIO));
     options_.pngs.erase(range.first, range.second);  // taken: what is left at the end was never reached
   }
@@ -361,6 +359,12 @@ void VirtualBackend::TraceLine(const char* line) {
     scene_ = line + 6;
     scene_ = scene_.substr(0, scene_.find(' '));
   }
+}
+
+const std::string& VirtualBackend::Written(const std::string& path) const {
+  for (const auto& [temporary, asked] : staged_)
+    if (asked == path) return temporary;
+  return path;
 }
 
 bool VirtualBackend::PutStagedInPlace() {

@@ -156,6 +156,8 @@ private:
   [[noreturn]] void EndClip();
   // A clip's outputs under their own names until the run reached its end.
   bool PutStagedInPlace();
+  // The file an output asked for as `path` is written to until then.
+  const std::string& Written(const std::string& path) const;
   void DropStaged();
   std::vector<std::pair<std::string, std::string>> staged_;  // (written to, asked for)
 
