@@ -1,10 +1,11 @@
 // The viewer's player: pause, seek and step on the show's tick, the same for every backend.
 //
-// The show's timeline is its tick. A seek to tick T runs the show again from its start on a
-// simulated clock, without output, with the keys the viewer gave before T at their ticks, up to
-// T, and hands it to the live backend there (platform/virtual/replay.h): from T on, pictures and
-// sound are those of an unbroken run. The show's code knows nothing of it; the player's keys
-// never reach the show.
+// The show's timeline is its tick. A seek to tick T restores the machine's state at the latest
+// keyframe at or before T and runs it on from there on a simulated clock, without output, with
+// the keys the viewer gave before T at their ticks, up to T, and hands it to the live backend
+// there (platform/virtual/replay.h, platform/virtual/timeline.h): from T on, pictures and sound
+// are those of an unbroken run. The show's code knows nothing of it; the player's keys never
+// reach the show.
 #pragma once
 #include <cstdint>
 #include <optional>

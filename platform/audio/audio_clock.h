@@ -36,8 +36,8 @@ public:
   int Ticks() const { return ticks_; }
 
   // The viewer's player. Suspend: a seek begins; the mixing and the tick stop and the music
-  // player is forgotten (the show that owns it is about to be freed). Resume: the replay's
-  // state from then on, its tick just arrived (the next one a whole period later), its music
+  // player is forgotten (the machine is about to be restored to another moment). Resume: the
+  // seek's state from then on, its tick just arrived (the next one a whole period later), its music
   // already started and at the right sample. Pause: the device stops, and with it the music
   // and the tick; unpaused they go on from the very frame where they stopped.
   void Suspend();
