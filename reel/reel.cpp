@@ -37,6 +37,20 @@ void Rakeista(Bitmap* kortti) {
 
 namespace reel {
 
+const Osuus kOsuudet[kOsuuksia] = {
+    {"Nimikortti", 64, 0, nullptr, nullptr, KorttiPiirra, nullptr},
+    {"Kortti1", 48, 1, nullptr, nullptr, KorttiPiirra, nullptr},
+    {"Lamppu", kLamppuRuutuja, -1, [](const Sequence& s) { LamppuAlku(s.paja); }, LamppuLiike, LamppuPiirra,
+     LamppuLoppu},
+    {"Kortti2", 48, 2, nullptr, nullptr, KorttiPiirra, nullptr},
+    {"Pyramidi", kPyramidiRuutuja, -1, [](const Sequence& s) { PyramidiAlku(sauna, s.kapy); }, PyramidiLiike,
+     PyramidiPiirra, PyramidiLoppu},
+    {"Kortti3", 48, 3, nullptr, nullptr, KorttiPiirra, nullptr},
+    {"Tanssija", kTanssijaRuutuja, -1, [](const Sequence& s) { TanssijaAlku(s.lava, s.kangas); }, TanssijaLiike,
+     TanssijaPiirra, TanssijaLoppu},
+    {"Loppukortti", 96, 4, nullptr, nullptr, KorttiPiirra, nullptr},
+};
+
 namespace {
 Sequence sequence;
 }  // namespace
@@ -87,33 +101,19 @@ bool Step() {
   s.kortitSeed = RandomState();
   ReelKuvat(s);
 
-  s.osa = OsaState();
-  KorttiAlku(s.kortit[0]);
-  YIELD_UNTIL(s, 2, Osa(s.osa, "Nimikortti", 64, nullptr, KorttiPiirra));
-  s.osa = OsaState();
-  KorttiAlku(s.kortit[1]);
-  YIELD_UNTIL(s, 3, Osa(s.osa, "Kortti1", 48, nullptr, KorttiPiirra));
-  s.osa = OsaState();
-  LamppuAlku(s.paja);
-  YIELD_UNTIL(s, 4, Osa(s.osa, "Lamppu", kLamppuRuutuja, LamppuLiike, LamppuPiirra));
-  LamppuLoppu();
-  s.osa = OsaState();
-  KorttiAlku(s.kortit[2]);
-  YIELD_UNTIL(s, 5, Osa(s.osa, "Kortti2", 48, nullptr, KorttiPiirra));
-  s.osa = OsaState();
-  PyramidiAlku(sauna, s.kapy);
-  YIELD_UNTIL(s, 6, Osa(s.osa, "Pyramidi", kPyramidiRuutuja, PyramidiLiike, PyramidiPiirra));
-  PyramidiLoppu();
-  s.osa = OsaState();
-  KorttiAlku(s.kortit[3]);
-  YIELD_UNTIL(s, 7, Osa(s.osa, "Kortti3", 48, nullptr, KorttiPiirra));
-  s.osa = OsaState();
-  TanssijaAlku(s.lava, s.kangas);
-  YIELD_UNTIL(s, 8, Osa(s.osa, "Tanssija", kTanssijaRuutuja, TanssijaLiike, TanssijaPiirra));
-  TanssijaLoppu();
-  s.osa = OsaState();
-  KorttiAlku(s.kortit[4]);
-  YIELD_UNTIL(s, 9, Osa(s.osa, "Loppukortti", 96, nullptr, KorttiPiirra));
+  for (s.osuus = 0; s.osuus < kOsuuksia; s.osuus++) {
+    {
+      const Osuus& o = kOsuudet[s.osuus];
+      s.osa = OsaState();
+      if (o.kortti >= 0)
+        KorttiAlku(s.kortit[o.kortti]);
+      else
+        o.alku(s);
+    }
+    YIELD_UNTIL(s, 2, Osa(s.osa, kOsuudet[s.osuus].nimi, kOsuudet[s.osuus].ruutuja, kOsuudet[s.osuus].liike,
+                          kOsuudet[s.osuus].piirra));
+    if (kOsuudet[s.osuus].loppu) kOsuudet[s.osuus].loppu();
+  }
 
   EnaaEiSoitellaEdesMidaksella();
   ReelKuvatPois(s);

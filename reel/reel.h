@@ -13,8 +13,9 @@ namespace reel {
 // Where the reel stands: its place, the running part's (platform/resume.h), and its pictures
 // (the cards grained from the generator at `kortitSeed`).
 struct Sequence {
-  static constexpr int kWaits = 9;
+  static constexpr int kWaits = 2;
   int at = 0;
+  int osuus = 0;  // the part running, an index into kOsuudet
   OsaState osa;
   std::uint32_t kortitSeed = 0;
   Bitmap* kortit[5] = {};
@@ -24,6 +25,21 @@ struct Sequence {
   Bitmap* kapy = nullptr;
 };
 Sequence& State();
+
+// The reel's parts in their order: a card held for its frames, or a filmed part with its start
+// (the objects built, the camera placed), its motion, its drawing and its end. The sequence runs
+// them, and a restore builds a filmed part's objects again from the same start and motion.
+struct Osuus {
+  const char* nimi;
+  int ruutuja;
+  int kortti;  // the card's index into Sequence::kortit, -1 for a filmed part
+  void (*alku)(const Sequence& s);
+  void (*liike)(int n);
+  void (*piirra)(int n);
+  void (*loppu)();
+};
+constexpr int kOsuuksia = 8;
+extern const Osuus kOsuudet[kOsuuksia];
 // The reel's pictures loaded as its start loads them, and released.
 void ReelKuvat(Sequence& s);
 void ReelKuvatPois(Sequence& s);

@@ -20,35 +20,6 @@
 
 namespace reel {
 
-namespace {
-
-// The part that runs at each place of the sequence: its card (or null), and for a filmed part
-// its start and motion, whose objects a restore builds again by running the motion of every
-// frame so far, as the part did.
-struct Place {
-  int card;  // index into kortit, or -1
-  void (*alku)(const Sequence& s);
-  void (*liike)(int n);
-  int frames;
-};
-
-const Place* PlaceOf(int at) {
-  static const Place places[] = {
-      {-1, nullptr, nullptr, 0},
-      {-1, nullptr, nullptr, 0},
-      {0, nullptr, nullptr, 64},
-      {1, nullptr, nullptr, 48},
-      {-1, [](const Sequence& s) { LamppuAlku(s.paja); }, LamppuLiike, kLamppuRuutuja},
-      {2, nullptr, nullptr, 48},
-      {-1, [](const Sequence& s) { PyramidiAlku(sauna, s.kapy); }, PyramidiLiike, kPyramidiRuutuja},
-      {3, nullptr, nullptr, 48},
-      {-1, [](const Sequence& s) { TanssijaAlku(s.lava, s.kangas); }, TanssijaLiike, kTanssijaRuutuja},
-      {4, nullptr, nullptr, 96},
-  };
-  return at >= 0 && at < static_cast<int>(std::size(places)) ? &places[at] : nullptr;
-}
-
-}  // namespace
 
 void Keep(StateArchive& a) {
   // A process may restore before it ever stepped the reel (a frontend's first act may be a state
@@ -56,9 +27,9 @@ void Keep(StateArchive& a) {
   if (a.Loading()) UseFatalStops();
   Sequence& s = State();
   KeepPlace(a, s.at, Sequence::kWaits, "reel's place");
+  a.Field(s.osuus, 0, kOsuuksia, "reel's part");
   KeepPlace(a, s.osa.at, OsaState::kWaits, "part's place");
-  const Place* place = PlaceOf(s.at);
-  a.Field(s.osa.n, 0, place ? place->frames : 0, "part's frame");
+  a.Field(s.osa.n, 0, s.osuus < kOsuuksia ? kOsuudet[s.osuus].ruutuja : 0, "part's frame");
   a.Field(s.kortitSeed);
   bool pictures = s.kortit[0] != nullptr;
   a.Flag(pictures, "reel's pictures");
@@ -92,12 +63,14 @@ void Keep(StateArchive& a) {
     SuljeStudio();
   }
   Drawn = drawn;
-  place = PlaceOf(s.at);
-  if (!place || !pictures) return;
-  if (place->card >= 0) KorttiAlku(s.kortit[place->card]);
-  if (place->alku && s.osa.at > 0) {
-    place->alku(s);
-    for (int n = 0; n <= s.osa.n && n < place->frames; n++) place->liike(n);
+  // In a part: its card put up again, or its objects built and moved up to the frame.
+  if (s.at != 2 || s.osuus >= kOsuuksia || !pictures) return;
+  const Osuus& o = kOsuudet[s.osuus];
+  if (o.kortti >= 0) {
+    KorttiAlku(s.kortit[o.kortti]);
+  } else if (s.osa.at > 0) {
+    o.alku(s);
+    for (int n = 0; n <= s.osa.n && n < o.ruutuja; n++) o.liike(n);
   }
 }
 
