@@ -14,7 +14,7 @@
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/controls.h"
-#include "platform/player.h"
+#include "platform/music.h"
 #include "platform/sdl/window.h"
 #include "platform/terminal/terminal.h"
 #include "platform/virtual/replay.h"
@@ -158,7 +158,7 @@ void PrintHelp() {
 }
 
 void PrintVersion() {
-  std::printf("humppa %s\nlibxmp %s, SDL %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion(), SdlVersion().c_str());
+  std::printf("humppa %s\nlibxmp %s, SDL %s\n", HUMPPA_VERSION, Music::LibraryVersion(), SdlVersion().c_str());
 }
 
 // Options as "--name value" or "--name=value".
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
   }
   UseTimeline(settings.reel);
   // The backends start their clocks paused when the player is.
-  Player().SetPaused(settings.paused);
+  ThePlayer().SetPaused(settings.paused);
   LiveBackend* live;
   if (settings.terminal) {
     // HUMPPA_TERMINAL_VIRTUAL: the terminal's tests, on the virtual machine's clock.
@@ -259,6 +259,6 @@ int main(int argc, char** argv) {
     live = &StartWindowBackend(window);
   }
   // The show's first step takes the seek (a seek to 0 shows the player's bar there, paused).
-  if (settings.start >= 0 || settings.paused) Player().Seek(std::max(settings.start, 0));
+  if (settings.start >= 0 || settings.paused) ThePlayer().Seek(std::max(settings.start, 0));
   ExitProgram(settings.reel ? PlayShow(*live, reel::kCalls) : PlayShow(*live, show::kCalls));
 }

@@ -19,7 +19,7 @@
 #include "platform/libretro/state.h"
 #include "platform/data_path.h"
 #include "platform/machine.h"
-#include "platform/player.h"
+#include "platform/music.h"
 #include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
@@ -179,9 +179,9 @@ bool FindData() {
 // and would not know why, so it is said in the log before the show starts.
 void CheckMusic() {
   const std::string path = DataPath("humppa.xm");
-  MusicPlayer player;
+  Music music;
   std::string why;
-  if (!player.Load(path, &why))
+  if (!music.Load(path, &why))
     Log(RETRO_LOG_WARN, "the music " + path + " cannot be played (" + why + "): the show plays without sound");
 }
 

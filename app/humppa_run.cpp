@@ -17,7 +17,7 @@
 #include "show/show.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/player.h"
+#include "platform/music.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 
@@ -118,7 +118,7 @@ public:
     std::fflush(stdout);
     if (terminal_ && showing_) std::fputs(printed_ ? "\n" : "\r\033[K", stderr);
     std::fprintf(stderr, "%s\n",
-                 Summary(static_cast<double>(b.Recorded()) / VirtualBackend::kUnitsPerSecond, from_, Simulated(b),
+                 Summary(static_cast<double>(b.Recorded()) / kClockUnitsPerSecond, from_, Simulated(b),
                          b.Ticks(), Seconds(Clock::now()), length_, what_)
                      .c_str());
   }
@@ -154,7 +154,7 @@ private:
   using Clock = std::chrono::steady_clock;
   double Seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - start_).count(); }
   static double Simulated(const VirtualBackend& b) {
-    return static_cast<double>(b.Now()) / VirtualBackend::kUnitsPerSecond;
+    return static_cast<double>(b.Now()) / kClockUnitsPerSecond;
   }
 
   bool terminal_;
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                   SecondsOfTick(kReelLength).c_str());
       return 0;
     } else if (arg == "--version") {
-      std::printf("humppa-run %s\nlibxmp %s\n", HUMPPA_VERSION, MusicPlayer::LibraryVersion());
+      std::printf("humppa-run %s\nlibxmp %s\n", HUMPPA_VERSION, Music::LibraryVersion());
       return 0;
     } else if (arg == "--reel") {
       reel = true;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
       const double ms = std::strtod(v.c_str(), &end);
       if (end == v.c_str() || *end || !(ms >= 0 && ms <= 60000)) Fail("bad frame cost " + v);
       // Simulated time counts in 1/336 ms: 62.5 ms is exactly a tick and a half.
-      options.frameCostUnits = static_cast<std::int64_t>(ms * (VirtualBackend::kUnitsPerSecond / 1000) + 0.5);
+      options.frameCostUnits = static_cast<std::int64_t>(ms * (kClockUnitsPerSecond / 1000) + 0.5);
     } else if (arg == "--trace") {
       options.tracePath = value();
     } else if (arg == "--png") {

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     StartWebBackend();
   PublishTimeline();
   // The show's first round takes the seek and runs up to it.
-  if (start > 0) Player().Seek(static_cast<int>(start));
+  if (start > 0) ThePlayer().Seek(static_cast<int>(start));
   if (simulated)
     published.Play(show::kCalls);
   else

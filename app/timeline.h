@@ -3,11 +3,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/playback.h"
+#include "platform/player.h"
 
 // The show: the tunnel, the loading picture, the seven scenes; the end credits close at 2511,
 // where the music stops and the show waits for its two keys.
-inline const std::vector<Playback::Mark> kShowMarks = {
+inline const std::vector<Player::Mark> kShowMarks = {
     {"Tunnel", 0},      {"Loading", 34},    {"Opening", 51},  {"Journey", 291}, {"Gestures", 541},
     {"Cow", 1061},      {"Machine", 1661},  {"Plasma", 2061}, {"End", 2361},
 };
@@ -15,7 +15,7 @@ constexpr int kShowLength = 2511;
 
 // The reel: its title card, the three parts with their cards, the end card; the music stops at
 // 1121 and the reel ends.
-inline const std::vector<Playback::Mark> kReelMarks = {
+inline const std::vector<Player::Mark> kReelMarks = {
     {"Title", 1},   {"Lamp", 65},     {"Pyramid", 353}, {"Dancer", 689}, {"End", 1025},
 };
 constexpr int kReelLength = 1121;
@@ -23,7 +23,7 @@ constexpr int kReelLength = 1121;
 // The show's or the reel's timeline into the player.
 inline void UseTimeline(bool reel) {
   if (reel)
-    Player().SetTimeline(kReelLength, kReelMarks);
+    ThePlayer().SetTimeline(kReelLength, kReelMarks);
   else
-    Player().SetTimeline(kShowLength, kShowMarks);
+    ThePlayer().SetTimeline(kShowLength, kShowMarks);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/timeline.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/virtual/replay.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
@@ -52,13 +52,13 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
     VirtualBackend::Options options;
     options.player = true;
     options.control = [&live, target](int tick) {
-      if (tick != 1 || Player().SeekWaiting()) return;
+      if (tick != 1 || ThePlayer().SeekWaiting()) return;
       live.asked = Clock::now();
-      Player().Seek(target);
+      ThePlayer().Seek(target);
     };
     UseBackend(&live);
     live.Configure(options);
-    Player() = Playback();
+    ThePlayer() = Player();
     UseTimeline(sequence.reel);
     sequence.calls.reset();
     try {

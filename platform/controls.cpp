@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "platform/playback.h"
+#include "platform/player.h"
 
 bool ApplyControl(Control control, int tick) {
-  Playback& player = Player();
+  Player& player = ThePlayer();
   const int from = player.WaitingSeek().value_or(tick);
   const auto& marks = player.Marks();
   switch (control) {
@@ -50,7 +50,7 @@ std::string TimeOfTick(int tick) {
 
 std::string SceneAt(int tick) {
   std::string scene;
-  for (const auto& mark : Player().Marks())
+  for (const auto& mark : ThePlayer().Marks())
     if (mark.tick <= tick) scene = mark.name;
   return scene;
 }

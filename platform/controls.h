@@ -14,7 +14,7 @@ enum class Control {
   kStep,           // paused: one tick on (playing: pause)
 };
 
-// Applies the control to the player (Player()) with the show at `tick`. A seek goes from the
+// Applies the control to the player (ThePlayer()) with the show at `tick`. A seek goes from the
 // target of a seek that waits, so that keys pressed quickly add up. True when the player's
 // pause changed.
 bool ApplyControl(Control control, int tick);

@@ -1,5 +1,6 @@
 // The platform calls of the show (video, text screen, keyboard, clock, exit, trace), kept in
 // one simulated machine and handed to the backend for time, display and sound.
+#include "platform/backend.h"
 #include "platform/machine.h"
 
 #include <cstdarg>
@@ -89,17 +90,17 @@ void SetVideoMode(int mode) {
     machine.rows = mode == MODE_TEXT50 ? 50 : 25;
     machine.ClearText();
   }
-  CurrentBackend().Changed('m', 0);
+  CurrentBackend().Changed(ScreenChange::kMode, 0);
 }
 
 void CopyToVideo(const std::uint8_t* frame, int bytes) {
   std::memcpy(machine.frame, frame, static_cast<std::size_t>(bytes));
-  CurrentBackend().Changed('f', bytes / 320);
+  CurrentBackend().Changed(ScreenChange::kFrame, bytes / 320);
 }
 
 void SetDac(const std::uint8_t* components) {
   for (int i = 0; i < 768; i++) machine.dac[i] = components[i] & 63;
-  CurrentBackend().Changed('d', 0);
+  CurrentBackend().Changed(ScreenChange::kDac, 0);
 }
 
 // ---- text screen ----
@@ -115,7 +116,7 @@ static void Scroll() {
 
 void ClearScreen() {
   machine.ClearText();
-  CurrentBackend().Changed('p', 0);
+  CurrentBackend().Changed(ScreenChange::kPrinted, 0);
 }
 
 void PrintText(const char* format, ...) {
@@ -149,7 +150,7 @@ void PrintText(const char* format, ...) {
     }
   }
   if (CurrentBackend().Echoes()) Echo(echo.data(), echo.size());
-  if (machine.mode != MODE_13H) CurrentBackend().Changed('p', 0);
+  if (machine.mode != MODE_13H) CurrentBackend().Changed(ScreenChange::kPrinted, 0);
 }
 
 void PutTextBegin(const std::uint8_t* cells) {
@@ -162,7 +163,7 @@ bool RefreshCame() { return machine.refreshed; }
 
 void PutTextEnd() {
   machine.waiting = Waiting::kTime;
-  CurrentBackend().Changed('t', machine.rows);
+  CurrentBackend().Changed(ScreenChange::kText, machine.rows);
 }
 
 void PutText(const std::uint8_t* cells) {
@@ -228,8 +229,7 @@ void Idle() { CurrentBackend().Idle(); }
 
 void ExitProgram(int status) {
   std::fflush(stdout);
-  CurrentBackend().Finish(status);
-  std::exit(status);
+  std::exit(CurrentBackend().Finish(status));
 }
 
 // ---- trace ----
@@ -245,15 +245,15 @@ void Trace(const char* format, ...) {
 
 int TraceTick() { return CurrentBackend().Ticks(); }
 
-std::string ScreenChangeLine(char what, int rows, int tick) {
+std::string ScreenChangeLine(ScreenChange what, int rows, int tick) {
   char line[64] = "";
-  if (what == 'f')
+  if (what == ScreenChange::kFrame)
     std::snprintf(line, sizeof line, "present %d %08lX %d", rows,
                   static_cast<unsigned long>(crc32(0, machine.frame, sizeof machine.frame)), tick);
-  else if (what == 't')
+  else if (what == ScreenChange::kText)
     std::snprintf(line, sizeof line, "text %08lX %d",
                   static_cast<unsigned long>(crc32(0, machine.text, static_cast<unsigned>(machine.rows * 160))), tick);
-  else if (what == 'm')
+  else if (what == ScreenChange::kMode)
     std::snprintf(line, sizeof line, "mode %s %d", TraceModeName(machine.mode), tick);
   return line;
 }

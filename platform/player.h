@@ -1,46 +1,65 @@
-// The module player under the sound kit: libxmp, rendering signed 16-bit stereo on request.
+// The viewer's player: pause, seek and step on the show's tick, the same for every backend.
 //
-// The music is a function of time: a module is rendered once into memory as it is first
-// played, and a player is a position in that rendering. So a player stands at any sample at
-// once (a seek, a snapshot restored), and every player of the same module gives the very
-// samples an unbroken run gives.
+// The show's timeline is its tick. A seek to tick T restores the machine's state at the latest
+// keyframe at or before T and runs it on from there on a simulated clock, without output, with
+// the keys the viewer gave before T at their ticks, up to T, and hands it to the live backend
+// there (platform/virtual/replay.h, platform/virtual/timeline.h): from T on, pictures and sound
+// are those of an unbroken run. The show's code knows nothing of it; the player's keys never
+// reach the show.
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-class ModuleTrack;
 
-class MusicPlayer {
+// The player's state, shared by the live backend (which feeds it keys and the viewer's
+// commands) and PlayShow (which replays).
+class Player {
 public:
-  MusicPlayer();
-  ~MusicPlayer();
-  MusicPlayer(const MusicPlayer&) = delete;
-  MusicPlayer& operator=(const MusicPlayer&) = delete;
+  // Keys kept for replays; a key beyond is refused (the backend says so once).
+  static constexpr std::size_t kMostKeys = 4096;
 
-  // Loads a module; false (and silence from then on) when it cannot be read, with the reason
-  // in `why`. Only a regular file is read, so a FIFO or a device never blocks.
-  bool Load(const std::string& path, std::string* why = nullptr);
-  // Starts playing from the first position at `rate` frames a second, looping at the end.
-  void Start(int rate);
-  // Fills `frames` stereo frames; silence when nothing plays.
-  void Render(std::int16_t* out, int frames);
-  void Stop();
-  bool Playing() const { return playing_; }
-  // Frames played since Start, and a jump to another: the next Render goes on from `frames`.
-  std::int64_t Position() const { return position_; }
-  void SetPosition(std::int64_t frames) { position_ = frames; }
-  // Playing again from `frames` (a snapshot restored), or not playing.
-  void Resume(int rate, std::int64_t frames);
-  // Renders the module ahead on a thread of its own up to `seconds` past the start, so that a
-  // live output that jumps there finds it ready (the window and the terminal ask for it).
-  void RenderAhead(double seconds);
-  // The version of libxmp that plays, "4.5.0".
-  static const char* LibraryVersion();
+  // A key the viewer gave the show: put into the keyboard buffer at `tick`. False, and the key
+  // is not given, when the log is full.
+  bool GiveKey(int tick, std::uint16_t word);
+  const std::vector<std::pair<int, std::uint16_t>>& Keys() const { return keys_; }
+
+  // Asks for a seek to `tick` (clamped to 0 ..  Length()); the player (ShowPlayer) takes it
+  // between two steps of the show, and a live backend's wait returns early while SeekWaiting().
+  void Seek(int tick);
+  bool SeekWaiting() const { return target_.has_value(); }
+  // The waiting seek's target, if one waits (controls add their steps to it).
+  std::optional<int> WaitingSeek() const { return target_; }
+  // Takes the waiting seek's target and forgets the keys from there on (they are the future of
+  // the run left behind).
+  std::optional<int> TakeSeek();
+
+  bool Paused() const { return paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
+
+  // A named moment of the timeline: where a scene starts.
+  struct Mark {
+    std::string name;
+    int tick;
+  };
+  // The timeline's length in ticks (the last tick a seek may reach) and its scene marks, in
+  // order; set by the program for what it plays.
+  int Length() const { return length_; }
+  const std::vector<Mark>& Marks() const { return marks_; }
+  void SetTimeline(int length, std::vector<Mark> marks) {
+    length_ = length;
+    marks_ = std::move(marks);
+  }
 
 private:
-  std::shared_ptr<ModuleTrack> track_;
-  int rate_ = 0;
-  bool playing_ = false;
-  std::int64_t position_ = 0;
+  std::vector<std::pair<int, std::uint16_t>> keys_;
+  std::optional<int> target_;
+  bool paused_ = false;
+  int length_ = 1 << 20;
+  std::vector<Mark> marks_;
 };
+
+// The one player of the program.
+Player& ThePlayer();

@@ -2,7 +2,7 @@
 // its state, handed to the platform's players (the timeline, the core) by the program.
 #pragma once
 
-class MusicPlayer;
+class Music;
 class StateArchive;
 
 struct SequenceCalls {
@@ -11,5 +11,5 @@ struct SequenceCalls {
   void (*reset)();                  // the state of a program just started
   void (*keep)(StateArchive& a);    // the sequence's state, with the driver's and the scenes'
   void (*tick)();                   // what the sound kit's tick calls (the driver's counter)
-  MusicPlayer* (*music)();          // the module's player while it plays, else null
+  Music* (*music)();          // the module's player while it plays, else null
 };

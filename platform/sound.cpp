@@ -1,4 +1,4 @@
-// The sound kit's calls: a module player handed to the backend, which mixes it and derives
+// The sound kit's calls: the module's music handed to the backend, which mixes it and derives
 // the tick from the sound output's clock.
 #include "platform/sound.h"
 
@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/data_path.h"
+#include "platform/backend.h"
 #include "platform/machine.h"
-#include "platform/player.h"
+#include "platform/music.h"
 #include "platform/state.h"
 #include "platform/trace.h"
 
 struct MIDASmodule_ {
-  MusicPlayer player;
+  Music music;
 };
 
 void MIDASstartup() { Trace("sound MIDASstartup %d", TraceTick()); }
@@ -29,7 +30,7 @@ MIDASmodule MIDASloadModule(const char* fileName) {
   Trace("sound MIDASloadModule %d", TraceTick());
   auto* module = new MIDASmodule_;
   std::string why;
-  if (!module->player.Load(DataPath(fileName), &why)) {
+  if (!module->music.Load(DataPath(fileName), &why)) {
     // The show plays on, on its clock, in silence: a word that it is meant so, once (a replay
     // or a trial run loads the module again without a word).
     if (CurrentBackend().Echoes())
@@ -42,8 +43,8 @@ MIDASmodule MIDASloadModule(const char* fileName) {
 
 MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int) {
   Trace("sound MIDASplayModule %d", TraceTick());
-  // The module always loops: the player wraps to its restart position.
-  CurrentBackend().StartSound(module ? &module->player : nullptr);
+  // The module always loops: the music wraps to its restart position.
+  CurrentBackend().StartSound(module ? &module->music : nullptr);
   return 1;
 }
 
@@ -64,8 +65,8 @@ void MIDASstopBackgroundPlay() {
 
 void KeepModule(StateArchive& a, MIDASmodule& module) {
   bool loaded = module != nullptr;
-  bool playing = module && module->player.Playing();
-  std::int64_t position = module ? module->player.Position() : 0;
+  bool playing = module && module->music.Playing();
+  std::int64_t position = module ? module->music.Position() : 0;
   a.Flag(loaded, "module");
   a.Flag(playing, "music playing");
   // Longer than any run of the show: a position past it would only render minutes of music.
@@ -73,7 +74,7 @@ void KeepModule(StateArchive& a, MIDASmodule& module) {
   if (!a.Loading() || a.Failed()) return;
   if (loaded && !module) {
     auto* m = new MIDASmodule_;
-    if (m->player.Load(DataPath("humppa.xm")))
+    if (m->music.Load(DataPath("humppa.xm")))
       module = m;
     else
       delete m;  // the show played it silent: so it goes on
@@ -83,12 +84,12 @@ void KeepModule(StateArchive& a, MIDASmodule& module) {
   }
   if (!module) return;
   if (playing)
-    module->player.Resume(48000, position);
+    module->music.Resume(48000, position);
   else
-    module->player.Stop();
+    module->music.Stop();
 }
 
-MusicPlayer* PlayingMusic(MIDASmodule module) { return module && module->player.Playing() ? &module->player : nullptr; }
+Music* PlayingMusic(MIDASmodule module) { return module && module->music.Playing() ? &module->music : nullptr; }
 
 void MIDASclose() {
   Trace("sound MIDASclose %d", TraceTick()); CurrentBackend().StartTick(0, nullptr); }

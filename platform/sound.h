@@ -25,9 +25,9 @@ void MIDASstopBackgroundPlay();
 void MIDASclose();
 
 class StateArchive;
-class MusicPlayer;
+class Music;
 // The module's part of a snapshot: loaded or not, playing or not, and the sample it stands at.
 // Read back, the module is loaded (silently, as the show loaded it) or freed to match.
 void KeepModule(StateArchive& a, MIDASmodule& module);
 // The player of a module that plays, else null: what the backend's sound goes on with.
-MusicPlayer* PlayingMusic(MIDASmodule module);
+Music* PlayingMusic(MIDASmodule module);

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "platform/backend.h"
+
 // Appends one line to the trace when a trace file is open (the virtual machine's runner);
 // does nothing in the window. The show calls it where the runner's trace names an event.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -13,7 +15,7 @@ const char* TraceModeName(int mode);
 // in Backend::Changed): `present ROWS CRC TICK` for a frame copy, `text CRC TICK` for a text
 // copy, `mode M TICK` for a mode change. Empty for the changes the trace does not name. Every
 // backend that writes a trace or publishes one builds its lines here, so all give the same.
-std::string ScreenChangeLine(char what, int rows, int tick);
+std::string ScreenChangeLine(ScreenChange what, int rows, int tick);
 
 // The tick count the trace stamps events with: ticks since the tick was registered.
 int TraceTick();

@@ -6,7 +6,7 @@
 
 #include "app/timeline.h"
 #include "platform/controls.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/sdl/progress_bar.h"
 #include "platform/terminal/progress_line.h"
 
@@ -46,28 +46,28 @@ TEST(Controls, SeeksGoWhereTheViewerMeans) {
       {"a seek while paused stays paused", true, 1200, Control::kOn, 1320, true},
   };
   for (const auto& c : cases) {
-    Player().TakeSeek();
+    ThePlayer().TakeSeek();
     UseTimeline(false);
-    Player().SetPaused(c.paused);
+    ThePlayer().SetPaused(c.paused);
     const bool changed = ApplyControl(c.control, c.tick);
     EXPECT_EQ(changed, c.paused != c.pausedAfter) << c.name;
-    EXPECT_EQ(Player().Paused(), c.pausedAfter) << c.name;
-    EXPECT_EQ(Player().WaitingSeek().value_or(-1), c.target) << c.name;
+    EXPECT_EQ(ThePlayer().Paused(), c.pausedAfter) << c.name;
+    EXPECT_EQ(ThePlayer().WaitingSeek().value_or(-1), c.target) << c.name;
   }
-  Player().TakeSeek();
-  Player().SetPaused(false);
+  ThePlayer().TakeSeek();
+  ThePlayer().SetPaused(false);
 }
 
 TEST(Controls, QuickPressesAddUp) {
   UseTimeline(false);
-  Player().TakeSeek();
+  ThePlayer().TakeSeek();
   // Pressed before the show got to the first seek: the second goes on from its target.
   ApplyControl(Control::kOn, 100);
   ApplyControl(Control::kOn, 100);
-  EXPECT_EQ(Player().WaitingSeek().value_or(-1), 340);
+  EXPECT_EQ(ThePlayer().WaitingSeek().value_or(-1), 340);
   ApplyControl(Control::kNextScene, 100);
-  EXPECT_EQ(Player().WaitingSeek().value_or(-1), 541);
-  Player().TakeSeek();
+  EXPECT_EQ(ThePlayer().WaitingSeek().value_or(-1), 541);
+  ThePlayer().TakeSeek();
 }
 
 TEST(Controls, TheProgressLineFillsItsRowExactly) {

@@ -141,7 +141,7 @@ TEST_F(Keys, BufferHoldsFifteenKeys) {
 
 TEST_F(Keys, BlockingReadWithNoScriptGetsASpaceASecondLater) {
   EXPECT_EQ(ReadChar(), ' ');
-  EXPECT_EQ(vm.Now(), VirtualBackend::kUnitsPerSecond);
+  EXPECT_EQ(vm.Now(), kClockUnitsPerSecond);
 }
 
 TEST_F(Keys, NappiReturnsOnAnyOtherKey) {

@@ -163,8 +163,8 @@ TEST(Soft, InPlaceMatchesTheWordByWordOrderOnTheShowsPictures) {
 // Every frame the seven scenes show, softened again as an input of its own.
 class FrameCatcher : public VirtualBackend {
 public:
-  void Changed(char what, int rows) override {
-    if (what == 'f') {
+  void Changed(ScreenChange what, int rows) override {
+    if (what == ScreenChange::kFrame) {
       frames++;
       const std::string d = InPlaceDifference(Frame(machine.frame, machine.frame + 64000));
       if (!d.empty() && first.empty()) first = "frame " + std::to_string(frames) + ": " + d;

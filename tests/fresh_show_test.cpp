@@ -18,8 +18,8 @@ const std::filesystem::path kData = HUMPPA_DATA_DIR;
 // The CRC of every frame copied to the screen, and the simulated time at the end.
 class FrameLog : public VirtualBackend {
 public:
-  void Changed(char what, int rows) override {
-    if (what == 'f') crcs.push_back(crc32(0, machine.frame, sizeof machine.frame));
+  void Changed(ScreenChange what, int rows) override {
+    if (what == ScreenChange::kFrame) crcs.push_back(crc32(0, machine.frame, sizeof machine.frame));
     VirtualBackend::Changed(what, rows);
   }
   std::vector<unsigned long> crcs;
@@ -63,7 +63,7 @@ TEST(FreshShow, RunsDoNotAddUpTheirSimulatedTime) {
     FreshShow fresh(log, kData);
     EXPECT_EQ(log.Now(), 0) << "run " << run;
     LehmaEfu();
-    EXPECT_EQ(log.Now(), 600 * VirtualBackend::kUnitsPerSecond / 24) << "run " << run;
+    EXPECT_EQ(log.Now(), 600 * kClockUnitsPerSecond / 24) << "run " << run;
   }
 }
 

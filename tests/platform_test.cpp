@@ -4,6 +4,7 @@
 
 #include "bitmap/bitmap.h"
 #include "pcx_fixture.h"
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 

@@ -17,6 +17,7 @@
 
 #include "app/moment.h"
 #include "app/timeline.h"
+#include "platform/backend.h"
 #include "run_command.h"
 
 namespace {
@@ -375,8 +376,8 @@ RunOutputs RunWithOutputs(const std::string& name, const std::string& options, c
   got.trace = TraceLines(dir + "t.txt");
   const std::string wav = ReadFile(dir + "s.wav");
   if (wav.size() >= 44) got.sound = wav.substr(44);
-  // The video's pictures, each at its moment in the simulated clock's units (1/336000 s).
-  got.pictures = DecodedPictures(dir + "v.mp4", 336000, "-enc_time_base -1");
+  // The video's pictures, each at its moment in the simulated clock's units (kClockUnitsPerSecond).
+  got.pictures = DecodedPictures(dir + "v.mp4", kClockUnitsPerSecond, "-enc_time_base -1");
   for (int tick : pngTicks) got.pngs[tick] = ReadFile(dir + std::to_string(tick) + ".png");
   RunCommand("rm -rf '" + dir + "'");
   return got;

@@ -20,7 +20,7 @@
 
 #include "app/timeline.h"
 #include "platform/keys.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/trace.h"
 #include "platform/virtual/replay.h"
 #include "platform/virtual/virtual.h"
@@ -102,7 +102,7 @@ Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)>
     };
     UseBackend(&live);
     EXPECT_TRUE(live.Configure(options));
-    Player() = Playback();
+    ThePlayer() = Player();
     std::filesystem::current_path(kData);
     sequence.calls.reset();
     played.status = PlayShow(live, sequence.calls);
@@ -125,7 +125,7 @@ Seen From(const Played& whole, int tick, std::int64_t at) {
   Seen seen;
   const std::size_t first = tick == 0 ? 0 : whole.lineAtTick.at(tick);
   seen.lines.assign(whole.from.lines.begin() + static_cast<long>(first), whole.from.lines.end());
-  const std::size_t frame = static_cast<std::size_t>(at / (VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate));
+  const std::size_t frame = static_cast<std::size_t>(at / (kClockUnitsPerSecond / VirtualBackend::kAudioRate));
   if (2 * frame <= whole.from.sound.size()) seen.sound.assign(whole.from.sound.begin() + 2 * frame, whole.from.sound.end());
   return seen;
 }
@@ -187,7 +187,7 @@ TEST(Seek, FromTheTargetOnARunShowsWhatAnUnbrokenRunShows) {
     if (!unbroken.count(key)) unbroken[key] = Play(*c.sequence, given, nullptr);
     bool soughtOnce = false;  // a seek back comes to the same tick again
     const Played sought = Play(*c.sequence, c.keys, [&](int tick) {
-      if (tick == c.seekAt && !soughtOnce) Player().Seek(c.target);
+      if (tick == c.seekAt && !soughtOnce) ThePlayer().Seek(c.target);
       if (tick == c.seekAt) soughtOnce = true;
     });
     EXPECT_EQ(sought.status, unbroken[key].status);
@@ -214,7 +214,7 @@ TEST(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
   if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
   struct Case {
     const Sequence* sequence;
-    const std::vector<Playback::Mark>* marks;
+    const std::vector<Player::Mark>* marks;
     int length;
     std::vector<const char*> starts;  // the trace line that starts each mark
   };
@@ -266,20 +266,20 @@ TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
   long afterTen = -1, afterAll = -1;
   std::minstd_rand pick;
   options.control = [&](int tick) {
-    if (Player().SeekWaiting() || seeks >= 1000 || tick % 7 != 0) return;
+    if (ThePlayer().SeekWaiting() || seeks >= 1000 || tick % 7 != 0) return;
     // Every scene, back and forth, a few with a key given just before. The first seeks go to the
     // end and into the tunnel and out of it: the shared pictures' first return keeps a copy of
     // them for good, which is no seek's own.
     static const int kFirst[] = {2500, 30, 1200};
     const int target = seeks < 3 ? kFirst[seeks] : static_cast<int>(pick() % 2500);
-    if (seeks % 50 == 25) Player().GiveKey(tick, KeyWordOfName("a"));
-    Player().Seek(target);
+    if (seeks % 50 == 25) ThePlayer().GiveKey(tick, KeyWordOfName("a"));
+    ThePlayer().Seek(target);
     if (++seeks == 10) afterTen = ResidentKb();
     if (seeks == 1000) afterAll = ResidentKb();
   };
   UseBackend(&live);
   ASSERT_TRUE(live.Configure(options));
-  Player() = Playback();
+  ThePlayer() = Player();
   UseTimeline(false);
   show::kCalls.reset();
   PlayShow(live, show::kCalls);

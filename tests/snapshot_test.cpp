@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/trace.h"
 #include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"

@@ -9,7 +9,7 @@
 
 class TraceRecorder : public VirtualBackend {
 public:
-  void Changed(char what, int rows) override {
+  void Changed(ScreenChange what, int rows) override {
     const std::string line = ScreenChangeLine(what, rows, Ticks());
     if (!line.empty()) lines.push_back(line);
     VirtualBackend::Changed(what, rows);

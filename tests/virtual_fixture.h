@@ -20,7 +20,7 @@ protected:
   void TearDown() override { UseBackend(&DefaultVirtualBackend()); }
 
   // Simulated time units of one tick of the show's 24 Hz.
-  static constexpr std::int64_t kTick = VirtualBackend::kUnitsPerSecond / 24;
+  static constexpr std::int64_t kTick = kClockUnitsPerSecond / 24;
 
   VirtualBackend vm;
 };

@@ -8,27 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/player.h"
+#include "platform/music.h"
 #include "platform/virtual/virtual.h"
 
 namespace {
 
-constexpr std::int64_t kSecond = VirtualBackend::kUnitsPerSecond;
-constexpr std::int64_t kAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
+constexpr std::int64_t kSecond = kClockUnitsPerSecond;
+constexpr std::int64_t kAudioFrame = kClockUnitsPerSecond / VirtualBackend::kAudioRate;
 
 // One machine with its own player and the outputs of `options`.
 struct MusicRun {
   VirtualBackend vm;
-  MusicPlayer player;
+  Music music;
   explicit MusicRun(const VirtualBackend::Options& options) {
     EXPECT_TRUE(vm.Configure(options));
-    EXPECT_TRUE(player.Load(std::string(HUMPPA_DATA_DIR) + "/humppa.xm"));
-    vm.StartSound(&player);
+    EXPECT_TRUE(music.Load(std::string(HUMPPA_DATA_DIR) + "/humppa.xm"));
+    vm.StartSound(&music);
   }
   // The next frames the player mixes, from where it stands.
   std::vector<std::int16_t> Next(int frames) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
-    player.Render(samples.data(), frames);
+    music.Render(samples.data(), frames);
     return samples;
   }
 };
@@ -52,7 +52,7 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
          r.vm.Work(2 * kSecond);
          r.vm.StopSound();
          r.vm.Work(kSecond);
-         r.vm.StartSound(&r.player);
+         r.vm.StartSound(&r.music);
          r.vm.Work(kSecond + 11);
        }},
   };
@@ -62,8 +62,8 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
     toCallback.sound = [](const std::int16_t*, int) {};  // as a frontend takes the sound
     MusicRun recorded(toWav), handedOn(toCallback), bare(none), jumped(none);
     for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
-    EXPECT_EQ(bare.player.Position(), recorded.player.Position()) << c.name;
-    jumped.player.Resume(VirtualBackend::kAudioRate, recorded.player.Position());
+    EXPECT_EQ(bare.music.Position(), recorded.music.Position()) << c.name;
+    jumped.music.Resume(VirtualBackend::kAudioRate, recorded.music.Position());
     const std::vector<std::int16_t> next = recorded.Next(9600);
     EXPECT_EQ(handedOn.Next(9600), next) << c.name;
     EXPECT_EQ(bare.Next(9600), next) << c.name;

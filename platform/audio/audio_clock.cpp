@@ -1,11 +1,12 @@
 // The audio device's mixer and the tick counted from its frames, or a steady-clock ticker.
+#include "platform/backend.h"
 #include "platform/audio/audio_clock.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/playback.h"
 #include "platform/player.h"
+#include "platform/music.h"
 
 namespace {
 constexpr int kAudioRate = 48000;
@@ -37,8 +38,8 @@ void AudioClock::AudioCallback(void* self, Uint8* stream, int len) {
 
 // The audio thread: mixes the module and counts the tick from the frames it hands out.
 void AudioClock::Mix(std::int16_t* out, int frames) {
-  if (player_)
-    player_->Render(out, frames);
+  if (music_)
+    music_->Render(out, frames);
   else
     std::fill(out, out + 2 * frames, 0);
   if (!framesPerTickMilli_) return;
@@ -105,30 +106,30 @@ void AudioClock::StartTick(unsigned millihertz, void (*callback)()) {
     StartTicker(tickPeriod_);
 }
 
-void AudioClock::StartSound(MusicPlayer* player) {
-  if (!audio_ || !player) return;
+void AudioClock::StartSound(Music* music) {
+  if (!audio_ || !music) return;
   SDL_LockAudioDevice(audio_);
-  player->Start(kAudioRate);
-  player_ = player;
+  music->Start(kAudioRate);
+  music_ = music;
   SDL_UnlockAudioDevice(audio_);
   // The whole timeline's music rendered on a thread of its own from here: a seek forward then
   // finds its samples ready instead of the device's thread rendering up to them.
-  player->RenderAhead(std::min(Player().Length(), 60 * 60 * 24) / 24.0 + 1);
+  music->RenderAhead(std::min(ThePlayer().Length(), 60 * 60 * 24) / 24.0 + 1);
   RunDevice(true);
 }
 
 void AudioClock::StopSound() {
   if (!audio_) return;
   SDL_LockAudioDevice(audio_);
-  if (player_) player_->Stop();
-  player_ = nullptr;
+  if (music_) music_->Stop();
+  music_ = nullptr;
   SDL_UnlockAudioDevice(audio_);
 }
 
 void AudioClock::Suspend() {
   if (audio_) {
     SDL_LockAudioDevice(audio_);
-    player_ = nullptr;
+    music_ = nullptr;
     callback_ = nullptr;
     framesPerTickMilli_ = 0;
     SDL_UnlockAudioDevice(audio_);
@@ -143,7 +144,7 @@ void AudioClock::Suspend() {
 void AudioClock::Resume(const Handover& h) {
   if (audio_) {
     SDL_LockAudioDevice(audio_);
-    player_ = h.music;
+    music_ = h.music;
     callback_ = h.millihertz ? h.callback : nullptr;
     framesPerTickMilli_ = h.millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / h.millihertz : 0;
     framePosMilli_ = 0;

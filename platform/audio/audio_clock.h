@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <thread>
 
-class MusicPlayer;
+class Music;
 struct Handover;
 
 class AudioClock {
@@ -30,13 +30,13 @@ public:
 
   // The backends' StartTick, StartSound and StopSound (see platform/machine.h).
   void StartTick(unsigned millihertz, void (*callback)());
-  void StartSound(MusicPlayer* player);
+  void StartSound(Music* music);
   void StopSound();
   // Ticks since the tick was started.
   int Ticks() const { return ticks_; }
 
   // The viewer's player. Suspend: a seek begins; the mixing and the tick stop and the music
-  // player is forgotten (the machine is about to be restored to another moment). Resume: the
+  // is forgotten (the machine is about to be restored to another moment). Resume: the
   // seek's state from then on, its tick just arrived (the next one a whole period later), its music
   // already started and at the right sample. Pause: the device stops, and with it the music
   // and the tick; unpaused they go on from the very frame where they stopped.
@@ -56,7 +56,7 @@ private:
   void (*wake_)() = nullptr;
   // Written by the audio thread (or the steady ticker), read by the main flow.
   std::atomic<int> ticks_{0};
-  MusicPlayer* player_ = nullptr;        // guarded by the audio device's lock
+  Music* music_ = nullptr;        // guarded by the audio device's lock
   void (*callback_)() = nullptr;         // guarded by the audio device's lock
   std::int64_t framesPerTickMilli_ = 0;  // audio frames per tick, times 1000; 0: no tick
   std::int64_t framePosMilli_ = 0;       // frames mixed since the tick started, times 1000

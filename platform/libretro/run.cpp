@@ -23,7 +23,7 @@ std::string TextScreen() {
 
 // Simulated time a run may last: someone may leave the end screen waiting for its key for
 // weeks. It bounds the values a snapshot may hold, so it is the same for every run.
-constexpr std::int64_t kLongestRun = std::int64_t{1000} * 3600 * VirtualBackend::kUnitsPerSecond;
+constexpr std::int64_t kLongestRun = std::int64_t{1000} * 3600 * kClockUnitsPerSecond;
 
 }  // namespace
 
@@ -43,13 +43,13 @@ public:
     Configure(options);
     StopAtRefreshes(true);
   }
-  void Changed(char what, int rows) override {
+  void Changed(ScreenChange what, int rows) override {
     VirtualBackend::Changed(what, rows);
     run_.screenChanged_ = true;
   }
   // Esc, a fatal stop, or a run past its time: ExitProgram would end the frontend's process.
-  void Finish(int status) override {
-    VirtualBackend::Finish(status);
+  int Finish(int status) override {
+    status = VirtualBackend::Finish(status);
     if (status != 0) {
       const std::string said = TextScreen();
       run_.log_("the " + std::string(run_.calls_.name) + " stopped with status " + std::to_string(status) +

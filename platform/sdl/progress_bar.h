@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/playback.h"
+#include "platform/player.h"
 
 struct ProgressState {
   int tick = 0;
   int length = 1;
   bool paused = false;
-  std::vector<Playback::Mark> marks;
+  std::vector<Player::Mark> marks;
 };
 
 // Draws the bar over the foot of `view` in `surface` and returns the rectangle it covers.

@@ -26,8 +26,8 @@
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
-#include "platform/playback.h"
 #include "platform/player.h"
+#include "platform/music.h"
 #include "platform/render.h"
 #include "platform/audio/audio_clock.h"
 #include "platform/sdl/present.h"
@@ -88,7 +88,7 @@ public:
 
   void Poll() override;
   void Idle() override;
-  void Changed(char what, int rows) override;
+  void Changed(ScreenChange what, int rows) override;
   bool WaitRefresh() override;
   void WaitKey() override { Idle(); }
   void Suspend() override;
@@ -96,11 +96,11 @@ public:
   long Clock() override;
   int Ticks() override { return audio_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override;
-  void StartSound(MusicPlayer* player) override;
+  void StartSound(Music* music) override;
   void StopSound() override;
   // The show's timer is the sound kit's tick, served by the audio clock: no timer library.
   void StartAllegro() override {}
-  void Finish(int status) override;
+  int Finish(int status) override;
   void TraceLine(const char* line) override { WriteTrace("%s\n", line); }
 
 private:
@@ -208,7 +208,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
 #endif
 
   audio_.Open(WakeMainFlow);
-  audio_.Pause(Player().Paused());  // a program that starts paused
+  audio_.Pause(ThePlayer().Paused());  // a program that starts paused
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   Present();
@@ -217,7 +217,7 @@ bool WindowBackend::Open(const WindowOptions& options) {
 
 void WindowBackend::StartTick(unsigned millihertz, void (*callback)()) { audio_.StartTick(millihertz, callback); }
 
-void WindowBackend::StartSound(MusicPlayer* player) { audio_.StartSound(player); }
+void WindowBackend::StartSound(Music* music) { audio_.StartSound(music); }
 
 void WindowBackend::StopSound() { audio_.StopSound(); }
 
@@ -233,16 +233,16 @@ void WindowBackend::Present() {
 // The bar shows while paused or seeking and for a moment after; its time follows the tick.
 void WindowBackend::CheckBar() {
   if (!barShown_) return;
-  if (!Player().Paused() && !Player().SeekWaiting() && Clock::now() >= barUntil_) {
+  if (!ThePlayer().Paused() && !ThePlayer().SeekWaiting() && Clock::now() >= barUntil_) {
     ShowBar(false);
     return;
   }
   const int tick = Ticks();
   // Playing, the time changes each second; paused, a step moves the mark by a tick.
-  const bool moved = Player().Paused() ? tick != barTick_ : tick / kTicksPerSecond != barTick_ / kTicksPerSecond;
-  if (moved || barPaused_ != Player().Paused()) {
+  const bool moved = ThePlayer().Paused() ? tick != barTick_ : tick / kTicksPerSecond != barTick_ / kTicksPerSecond;
+  if (moved || barPaused_ != ThePlayer().Paused()) {
     barTick_ = tick;
-    barPaused_ = Player().Paused();
+    barPaused_ = ThePlayer().Paused();
     presenter_.RedrawOverlay();
   }
 }
@@ -255,16 +255,16 @@ void WindowBackend::ShowBar(bool shown) {
   }
   barShown_ = shown;
   barTick_ = Ticks();
-  barPaused_ = Player().Paused();
+  barPaused_ = ThePlayer().Paused();
   if (!shown) {
     presenter_.SetOverlay(nullptr);
   } else {
     presenter_.SetOverlay([this](SDL_Surface* surface, const SDL_Rect& view) {
       ProgressState state;
       state.tick = barTick_;
-      state.length = Player().Length();
+      state.length = ThePlayer().Length();
       state.paused = barPaused_;
-      state.marks = Player().Marks();
+      state.marks = ThePlayer().Marks();
       return DrawProgressBar(surface, view, state);
     });
   }
@@ -272,7 +272,7 @@ void WindowBackend::ShowBar(bool shown) {
 }
 
 void WindowBackend::Command(Control control) {
-  if (ApplyControl(control, Ticks())) audio_.Pause(Player().Paused());
+  if (ApplyControl(control, Ticks())) audio_.Pause(ThePlayer().Paused());
   ShowBar(true);
   Present();
 }
@@ -285,18 +285,18 @@ void WindowBackend::Suspend() {
 void WindowBackend::Resume(const Handover& h) {
   audio_.Resume(h);
   // The show's 91 Hz clock goes on from the replay's moment.
-  start_ = Clock::now() - std::chrono::microseconds(h.at * 1000000 / 336000);
+  start_ = Clock::now() - std::chrono::microseconds(h.at * 1000000 / kClockUnitsPerSecond);
   refreshDue_ = Clock::now();
   ShowBar(true);
   Present();
 }
 
 // A wait gives way to a seek: the player takes it between two steps of the show.
-bool WindowBackend::CheckSeek() { return Player().SeekWaiting(); }
+bool WindowBackend::CheckSeek() { return ThePlayer().SeekWaiting(); }
 
 // Paused: nothing is drawn again until an event comes (a key, the window uncovered).
 void WindowBackend::WaitWhilePaused() {
-  while (Player().Paused() && !Player().SeekWaiting()) {
+  while (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) {
     if (dirty_) Present();
     WaitForEvent(500);  // the signals' quit is seen within half a second
     PumpEvents();
@@ -356,7 +356,7 @@ void WindowBackend::KeyDown(const SDL_KeyboardEvent& key) {
       if (n.sym == sym) word = KeyWordOfName(n.name);
   }
   // Through the player, which keeps it for the replays of a seek.
-  if (word && !Player().GiveKey(Ticks(), word)) {
+  if (word && !ThePlayer().GiveKey(Ticks(), word)) {
     static bool said = false;
     if (!said) std::fprintf(stderr, "humppa: too many keys for the player to keep; this one is lost\n");
     said = true;
@@ -472,7 +472,7 @@ void WindowBackend::WaitForEvent(int ms) {
 void WindowBackend::Idle() {
   PumpEvents();
   if (CheckSeek()) return;
-  if (Player().Paused()) WaitWhilePaused();
+  if (ThePlayer().Paused()) WaitWhilePaused();
   if (CheckSeek()) return;
   if (barShown_) CheckBar();
   if (dirty_ && Clock::now() - lastRefresh_ >= refresh_) Present();
@@ -483,7 +483,7 @@ bool WindowBackend::WaitRefresh() {
   // The display's next refresh: paced by the steady clock at the display's rate.
   PumpEvents();
   if (CheckSeek()) return false;
-  if (Player().Paused()) WaitWhilePaused();
+  if (ThePlayer().Paused()) WaitWhilePaused();
   if (CheckSeek()) return false;
   auto due = refreshDue_ + refresh_;
   if (due < Clock::now()) due = Clock::now();
@@ -493,19 +493,19 @@ bool WindowBackend::WaitRefresh() {
   return true;
 }
 
-void WindowBackend::Changed(char what, int rows) {
+void WindowBackend::Changed(ScreenChange what, int rows) {
   dirty_ = true;
   if (trace_) {
     const std::string line = ScreenChangeLine(what, rows, Ticks());
     if (!line.empty()) WriteTrace("%s\n", line.c_str());
   }
-  if (what == 'p') {
+  if (what == ScreenChange::kPrinted) {
     // Printing does not wait; the screen follows at most once a refresh.
     if (Clock::now() - lastRefresh_ >= refresh_) {
       PumpEvents();
       Present();
     }
-  } else if (what == 'f') {
+  } else if (what == ScreenChange::kFrame) {
     PumpEvents();
   }
 }
@@ -557,7 +557,7 @@ void WindowBackend::HoldEnd() {
   }
 }
 
-void WindowBackend::Finish(int status) {
+int WindowBackend::Finish(int status) {
   bool traceFailed = false;
   if (trace_) {
     std::fprintf(trace_, "exit %d\n", status);
@@ -571,7 +571,7 @@ void WindowBackend::Finish(int status) {
   window_ = nullptr;
   SDL_Quit();
   // A show that ended well but lost its trace does not report success.
-  if (traceFailed && status == 0) std::exit(1);
+  return traceFailed && status == 0 ? 1 : status;
 }
 
 }  // namespace

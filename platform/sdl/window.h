@@ -12,7 +12,7 @@ struct WindowOptions {
 // Opens the window and the audio device (or falls back to a steady clock without one) and
 // makes them the platform of the show. Ctrl-C and the close button end the program. A window
 // or trace file that cannot be opened ends the program with a line on standard error. The
-// viewer's controls act on the player (Player()): the program plays the show through PlayShow
+// viewer's controls act on the player (ThePlayer()): the program plays the show through PlayShow
 // on the backend returned.
 LiveBackend& StartWindowBackend(const WindowOptions& options);
 

@@ -5,7 +5,7 @@
 
 #include "platform/controls.h"
 
-std::string ProgressLine(int columns, int tick, int length, bool paused, const std::vector<Playback::Mark>& marks) {
+std::string ProgressLine(int columns, int tick, int length, bool paused, const std::vector<Player::Mark>& marks) {
   std::string scene;
   std::size_t longest = 0;
   for (const auto& mark : marks) {

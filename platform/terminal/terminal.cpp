@@ -21,7 +21,7 @@
 #include "platform/console.h"
 #include "platform/controls.h"
 #include "platform/machine.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/audio/audio_clock.h"
 #include "platform/terminal/graphics.h"
 #include "platform/terminal/input.h"
@@ -85,17 +85,17 @@ public:
 
   void Poll() override { Service(0); }
   void Idle() override;
-  void Changed(char what, int rows) override;
+  void Changed(ScreenChange what, int rows) override;
   bool WaitRefresh() override;
   void WaitKey() override;
   long Clock() override;
   int Ticks() override { return clock_ ? clock_->Ticks() : audio_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override;
-  void StartSound(MusicPlayer* player) override;
+  void StartSound(Music* music) override;
   void StopSound() override;
   // Allegro's start-up wants a display; the terminal needs nothing of it.
   void StartAllegro() override {}
-  void Finish(int status) override;
+  int Finish(int status) override;
   void Suspend() override;
   void Resume(const Handover& handover) override;
 
@@ -164,7 +164,7 @@ bool TerminalBackend::Open(LiveBackend* clock, const char* test, GraphicsChoice 
   wakeWrite = pipe[1];
   // The sound device first: what it says stays on the screen after the show.
   if (!clock_) audio_.Open(Wake);
-  if (!clock_) audio_.Pause(Player().Paused());  // a program that starts paused
+  if (!clock_) audio_.Pause(ThePlayer().Paused());  // a program that starts paused
   const char* colourterm = std::getenv("COLORTERM");
   const bool truecolour = colourterm && (std::strstr(colourterm, "truecolor") || std::strstr(colourterm, "24bit"));
   colours_ = truecolour ? TerminalColours::kTrue : TerminalColours::k256;
@@ -242,11 +242,11 @@ void TerminalBackend::Present() {
   }
   const std::size_t before = pending_.size();
   graphics_.Draw(machine, picture_, pending_);
-  lineShown_ = Player().Paused() || Player().SeekWaiting();
+  lineShown_ = ThePlayer().Paused() || ThePlayer().SeekWaiting();
   if (lineShown_) {
     const int row = picture_.Rows();
     pending_ += "\x1b[" + std::to_string(row) + ";1H\x1b[0;7m" +
-                ProgressLine(picture_.Columns(), Ticks(), Player().Length(), Player().Paused(), Player().Marks()) +
+                ProgressLine(picture_.Columns(), Ticks(), ThePlayer().Length(), ThePlayer().Paused(), ThePlayer().Marks()) +
                 "\x1b[0m";
     picture_.Overwritten(row - 1);
     graphics_.Overwritten(row - 1);
@@ -371,7 +371,7 @@ void TerminalBackend::Service(std::int64_t timeout) {
 // The show's keys go through the player, which keeps them for the replays of a seek.
 void TerminalBackend::GiveKeys(const std::vector<std::uint16_t>& keys) {
   for (std::uint16_t key : keys)
-    if (!Player().GiveKey(Ticks(), key)) {
+    if (!ThePlayer().GiveKey(Ticks(), key)) {
       static bool said = false;
       if (!said) std::fprintf(stderr, "humppa: too many keys for the player to keep; this one is lost\n");
       said = true;
@@ -379,18 +379,18 @@ void TerminalBackend::GiveKeys(const std::vector<std::uint16_t>& keys) {
 }
 
 void TerminalBackend::Command(Control control) {
-  const bool wasPaused = Player().Paused();
+  const bool wasPaused = ThePlayer().Paused();
   if (ApplyControl(control, Ticks())) {
-    if (!clock_) audio_.Pause(Player().Paused());
-    if (clock_) std::fprintf(stderr, "terminal: %s at tick %d\n", Player().Paused() ? "paused" : "playing", Ticks());
+    if (!clock_) audio_.Pause(ThePlayer().Paused());
+    if (clock_) std::fprintf(stderr, "terminal: %s at tick %d\n", ThePlayer().Paused() ? "paused" : "playing", Ticks());
   }
   // The progress line comes or goes at once.
-  if (wasPaused != Player().Paused() || Player().SeekWaiting() != lineShown_) dirty_ = true;
+  if (wasPaused != ThePlayer().Paused() || ThePlayer().SeekWaiting() != lineShown_) dirty_ = true;
 }
 
 // A wait gives way to a seek: the player takes it between two steps of the show.
 bool TerminalBackend::CheckSeek() {
-  if (!Player().SeekWaiting()) return false;
+  if (!ThePlayer().SeekWaiting()) return false;
   if (dirty_) Present();
   FlushAll();
   return true;
@@ -398,7 +398,7 @@ bool TerminalBackend::CheckSeek() {
 
 // Paused: no picture and no time pass; the terminal sleeps until a key or a signal.
 void TerminalBackend::WaitWhilePaused() {
-  while (Player().Paused() && !Player().SeekWaiting()) {
+  while (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) {
     if (dirty_) Present();
     Service(pendingAt_ < pending_.size() || input_.Waiting() ? kEscWait : -1);
   }
@@ -416,7 +416,7 @@ void TerminalBackend::Resume(const Handover& h) {
     clock_->Resume(h);
   } else {
     audio_.Resume(h);
-    start_ = Clock::now() - std::chrono::microseconds(h.at * 1000000 / 336000);
+    start_ = Clock::now() - std::chrono::microseconds(h.at * 1000000 / kClockUnitsPerSecond);
     refreshDue_ = Now();
   }
   Present();
@@ -429,7 +429,7 @@ void TerminalBackend::Resume(const Handover& h) {
 void TerminalBackend::Idle() {
   Service(0);
   if (CheckSeek()) return;
-  if (Player().Paused()) WaitWhilePaused();
+  if (ThePlayer().Paused()) WaitWhilePaused();
   if (CheckSeek()) return;
   if (dirty_ && Due()) Present();
   if (clock_) {
@@ -446,7 +446,7 @@ void TerminalBackend::Idle() {
 bool TerminalBackend::WaitRefresh() {
   Service(0);
   if (CheckSeek()) return false;
-  if (Player().Paused()) WaitWhilePaused();
+  if (ThePlayer().Paused()) WaitWhilePaused();
   if (CheckSeek()) return false;
   if (clock_) {
     Service(0);
@@ -468,24 +468,24 @@ void TerminalBackend::WaitKey() {
   if (!clock_) return Idle();
   Service(0);
   if (CheckSeek()) return;
-  if (Player().Paused()) WaitWhilePaused();
+  if (ThePlayer().Paused()) WaitWhilePaused();
   if (CheckSeek()) return;
   if (dirty_ && Due()) Present();
   clock_->WaitKey();
   CheckHold();
 }
 
-void TerminalBackend::Changed(char what, int rows) {
+void TerminalBackend::Changed(ScreenChange what, int rows) {
   if (clock_) clock_->Changed(what, rows);
   dirty_ = true;
-  if (what == 'p') {
+  if (what == ScreenChange::kPrinted) {
     // Printing does not wait: the screen follows at most once a tick.
     CheckQuit();
     if (Due()) {
       Service(0);
       Present();
     }
-  } else if (what == 'f') {
+  } else if (what == ScreenChange::kFrame) {
     Service(0);
   }
 }
@@ -519,11 +519,11 @@ void TerminalBackend::StartTick(unsigned millihertz, void (*callback)()) {
     audio_.StartTick(millihertz, callback);
 }
 
-void TerminalBackend::StartSound(MusicPlayer* player) {
+void TerminalBackend::StartSound(Music* music) {
   if (clock_)
-    clock_->StartSound(player);
+    clock_->StartSound(music);
   else
-    audio_.StartSound(player);
+    audio_.StartSound(music);
 }
 
 void TerminalBackend::StopSound() {
@@ -533,13 +533,14 @@ void TerminalBackend::StopSound() {
     audio_.StopSound();
 }
 
-void TerminalBackend::Finish(int status) {
+int TerminalBackend::Finish(int status) {
   if (clock_)
-    clock_->Finish(status);
+    status = clock_->Finish(status);
   else
     audio_.Close();
   GiveBackTerminal();
   if (clock_) std::fprintf(stderr, "terminal: %lld pictures, %lld bytes\n", pictures_, bytes_);
+  return status;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //
 #pragma once
 
+#include "platform/backend.h"
 #include "platform/terminal/graphics.h"
 
 class LiveBackend;
@@ -19,7 +20,7 @@ class LiveBackend;
 // standard error, until input comes; a resize meanwhile draws again and says "terminal:
 // drawn COLSxROWS") and `full` (every cell of every picture, to compare). With a clock, the
 // end says on standard error how many pictures and bytes were sent.
-// The viewer's controls act on the player (Player()): the program plays the show through
+// The viewer's controls act on the player (ThePlayer()): the program plays the show through
 // PlayShow on the backend returned. With a clock, "terminal: paused at tick N", "terminal:
 // playing at tick N" and "terminal: resumed at tick N" (a seek's picture drawn) go to
 // standard error.

@@ -9,10 +9,10 @@ ShowPlayer::ShowPlayer(LiveBackend& live, const SequenceCalls& calls) : live_(li
 
 std::optional<int> ShowPlayer::Round() {
   for (;;) {
-    if (const std::optional<int> target = Player().TakeSeek()) {
+    if (const std::optional<int> target = ThePlayer().TakeSeek()) {
       live_.Suspend();
       int status = 0;
-      const bool there = timeline_.RunTo(*target, Player().Keys(), &status);
+      const bool there = timeline_.RunTo(*target, ThePlayer().Keys(), &status);
       const Handover handover = timeline_.Machine()->HandOver();
       UseBackend(&live_);
       live_.Resume(handover);
@@ -22,7 +22,7 @@ std::optional<int> ShowPlayer::Round() {
     if (calls_.step()) return 0;
     // A seek asked while the sequence stepped (a key of the viewer's controls) is taken before
     // any time passes.
-    if (!Player().SeekWaiting()) return std::nullopt;
+    if (!ThePlayer().SeekWaiting()) return std::nullopt;
   }
 }
 

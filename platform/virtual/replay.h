@@ -5,11 +5,12 @@
 
 #include <optional>
 
-#include "platform/playback.h"
+#include "platform/backend.h"
+#include "platform/player.h"
 #include "platform/sequence.h"
 #include "platform/virtual/timeline.h"
 
-// Plays `calls` on `live` with the viewer's player (Player()), a round at a time, so that a
+// Plays `calls` on `live` with the viewer's player (ThePlayer()), a round at a time, so that a
 // program whose time passes between its own calls (a page, called back by the browser) plays
 // and seeks exactly as one that lets time pass in a loop (PlayShow). At every seek the live
 // backend suspends, the timeline brings the machine to the target with the player's keys before

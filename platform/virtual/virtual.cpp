@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/player.h"
+#include "platform/music.h"
 #include "platform/render.h"
 #include "platform/trace.h"
 #include "platform/virtual/outputs.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::int64_t kRefreshPeriod = VirtualBackend::kUnitsPerSecond / 70;
-constexpr std::int64_t kUnitsPerAudioFrame = VirtualBackend::kUnitsPerSecond / VirtualBackend::kAudioRate;
+constexpr std::int64_t kRefreshPeriod = kClockUnitsPerSecond / 70;
+constexpr std::int64_t kUnitsPerAudioFrame = kClockUnitsPerSecond / VirtualBackend::kAudioRate;
 
 void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; i++) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -190,7 +190,7 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
   if (target <= audioFrames_) return;
   // Sound that no output takes is not read: the music only moves on to the moment.
   if (!TakesSound()) {
-    if (player_) player_->SetPosition(player_->Position() + (target - audioFrames_));
+    if (music_) music_->SetPosition(music_->Position() + (target - audioFrames_));
     audioFrames_ = target;
     return;
   }
@@ -198,8 +198,8 @@ void VirtualBackend::RenderAudioTo(std::int64_t when) {
   while (audioFrames_ < target) {
     const int frames = static_cast<int>(std::min<std::int64_t>(target - audioFrames_, 4096));
     samples.resize(static_cast<std::size_t>(frames) * 2);
-    if (player_)
-      player_->Render(samples.data(), frames);
+    if (music_)
+      music_->Render(samples.data(), frames);
     else
       std::fill(samples.begin(), samples.end(), 0);
     if (wav_ && recording_) {
@@ -221,7 +221,7 @@ void VirtualBackend::OnTick() {
   while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_) {
     const std::uint16_t word = options_.keys[nextKey_++].second;
     if (options_.player)
-      Player().GiveKey(ticks_, word);
+      ThePlayer().GiveKey(ticks_, word);
     else
       machine.PushKey(word);
   }
@@ -271,7 +271,7 @@ void VirtualBackend::AddKey(int tick, std::uint16_t word) {
 void VirtualBackend::AdvanceTo(std::int64_t when) {
   if (when > options_.timeLimitUnits) {
     std::fprintf(stderr, "the show did not end within %lld simulated minutes\n",
-                 static_cast<long long>(options_.timeLimitUnits / kUnitsPerSecond / 60));
+                 static_cast<long long>(options_.timeLimitUnits / kClockUnitsPerSecond / 60));
     Finish(3);
     std::_Exit(3);
   }
@@ -317,11 +317,11 @@ bool VirtualBackend::WaitRefresh() {
 void VirtualBackend::WaitKey() {
   // With no scripted key left, someone at the keyboard presses space a second later.
   if (options_.spaceWhenKeysRunOut && nextKey_ >= options_.keys.size() && spaceAt_ < 0)
-    spaceAt_ = now_ + kUnitsPerSecond;
+    spaceAt_ = now_ + kClockUnitsPerSecond;
   Idle();
 }
 
-long VirtualBackend::Clock() { return static_cast<long>(now_ * 91 / kUnitsPerSecond); }
+long VirtualBackend::Clock() { return static_cast<long>(now_ * 91 / kClockUnitsPerSecond); }
 
 void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
   // Once started, the ticks go on being counted after the kit is closed (without calling
@@ -329,28 +329,28 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
   callback_ = millihertz ? callback : nullptr;
   if (millihertz == 0) return;
   millihertz_ = millihertz;
-  tickPeriod_ = kUnitsPerSecond * 1000 / millihertz;
+  tickPeriod_ = kClockUnitsPerSecond * 1000 / millihertz;
   nextTick_ = now_ + tickPeriod_;
   ticks_ = 0;
 }
 
-void VirtualBackend::StartSound(MusicPlayer* player) {
-  player_ = player;
-  if (player_) player_->Start(kAudioRate);
+void VirtualBackend::StartSound(Music* music) {
+  music_ = music;
+  if (music_) music_->Start(kAudioRate);
 }
 
 void VirtualBackend::StopSound() {
-  if (player_) player_->Stop();
-  player_ = nullptr;
+  if (music_) music_->Stop();
+  music_ = nullptr;
 }
 
-void VirtualBackend::Changed(char what, int rows) {
+void VirtualBackend::Changed(ScreenChange what, int rows) {
   if (trace_ && recording_) {
     const std::string line = ScreenChangeLine(what, rows, ticks_);
     if (!line.empty()) std::fprintf(trace_, "%s\n", line.c_str());
   }
-  if (what == 'f' && options_.frameCostUnits > 0) Work(options_.frameCostUnits);
-  if (what == 'p' && options_.report) options_.report(Options::Report::kPrinted);
+  if (what == ScreenChange::kFrame && options_.frameCostUnits > 0) Work(options_.frameCostUnits);
+  if (what == ScreenChange::kPrinted && options_.report) options_.report(Options::Report::kPrinted);
 }
 
 void VirtualBackend::TraceLine(const char* line) {
@@ -383,8 +383,8 @@ void VirtualBackend::DropStaged() {
   staged_.clear();
 }
 
-void VirtualBackend::Finish(int status) {
-  if (finished_) return;
+int VirtualBackend::Finish(int status) {
+  if (finished_) return status;
   // A clip the run ended before: refused, with nothing of it left.
   if (status == 0 && Clipped() && (!recording_ || options_.clipStop >= 0)) {
     const bool started = recording_;
@@ -411,11 +411,12 @@ void VirtualBackend::Finish(int status) {
     std::exit(kOutputFailed);
   }
   if (options_.report) options_.report(Options::Report::kEnd);
+  return status;
 }
 
 void VirtualBackend::Suspend() {
   // The music stops where it is; the tick waits for the resume.
-  player_ = nullptr;
+  music_ = nullptr;
   callback_ = nullptr;
   tickPeriod_ = 0;
   spaceAt_ = -1;
@@ -426,10 +427,10 @@ Handover VirtualBackend::HandOver() {
   h.ticks = ticks_;
   h.millihertz = millihertz_;
   h.callback = callback_;
-  h.music = player_;
+  h.music = music_;
   h.audioRate = kAudioRate;
   h.at = now_;
-  player_ = nullptr;
+  music_ = nullptr;
   callback_ = nullptr;
   tickPeriod_ = 0;
   handedOver_ = true;
@@ -442,8 +443,8 @@ void VirtualBackend::SetKeys(std::vector<std::pair<int, std::uint16_t>> keys) {
   while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].first <= ticks_) nextKey_++;
 }
 
-void VirtualBackend::Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)()) {
-  constexpr std::int64_t kTickPeriod = kUnitsPerSecond / 24;
+void VirtualBackend::Keep(StateArchive& a, void (*tick)(), Music* (*music)()) {
+  constexpr std::int64_t kTickPeriod = kClockUnitsPerSecond / 24;
   const std::int64_t limit = options_.timeLimitUnits;
   a.Field(now_, std::int64_t{0}, limit, "moment");
   a.Field(nextRefresh_, now_ + 1, now_ + kRefreshPeriod, "next refresh");
@@ -453,7 +454,7 @@ void VirtualBackend::Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)
   // A tick may be due at this very moment: a run stopped at a refresh (StopAtRefreshes) that
   // fell on a tick has not taken it yet.
   a.Field(nextTick_, tickPeriod_ ? now_ : std::int64_t{0}, tickPeriod_ ? now_ + tickPeriod_ : limit, "next tick");
-  a.Field(spaceAt_, std::int64_t{-1}, now_ + kUnitsPerSecond, "key due");
+  a.Field(spaceAt_, std::int64_t{-1}, now_ + kClockUnitsPerSecond, "key due");
   a.Field(ticks_, 0, static_cast<int>(limit / kTickPeriod), "tick count");
   a.Field(audioFrames_, std::int64_t{0}, limit / kUnitsPerAudioFrame, "sound frames");
   a.Field(refreshes_, std::int64_t{0}, limit / kRefreshPeriod, "refresh count");
@@ -475,7 +476,7 @@ void VirtualBackend::Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)
   if (!a.Loading() || a.Failed()) return;
   scene_ = scene;
   callback_ = ticking ? tick : nullptr;
-  player_ = music();
+  music_ = music();
   handedOver_ = arrived_ = false;
   std::vector<std::pair<int, std::uint16_t>> keys;
   for (std::size_t k = 0; k < due; k++) keys.emplace_back(ticks_ + 1, words[k]);
@@ -491,10 +492,10 @@ void VirtualBackend::Resume(const Handover& h) {
   audioFrames_ = now_ / kUnitsPerAudioFrame;
   ticks_ = h.ticks;
   millihertz_ = h.millihertz;
-  tickPeriod_ = h.millihertz ? kUnitsPerSecond * 1000 / h.millihertz : 0;
+  tickPeriod_ = h.millihertz ? kClockUnitsPerSecond * 1000 / h.millihertz : 0;
   nextTick_ = now_ + tickPeriod_;
   callback_ = h.callback;
-  player_ = h.music;
+  music_ = h.music;
   spaceAt_ = -1;
   // The scripted keys still to come are those after the target.
   while (nextKey_ > 0 && options_.keys[nextKey_ - 1].first > ticks_) nextKey_--;

@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/machine.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/state.h"
 #include "platform/virtual/video.h"
 
@@ -23,7 +24,6 @@
 // be tested on it exactly.
 class VirtualBackend : public LiveBackend {
 public:
-  static constexpr std::int64_t kUnitsPerSecond = 336000;  // a multiple of 24, 70 and 48000
   static constexpr int kAudioRate = 48000;
 
   struct Options {
@@ -56,7 +56,7 @@ public:
     std::function<void(const std::int16_t* samples, int frames)> sound;
     // A run past this much simulated time is a show that does not end (status 3); a player
     // that waits for its viewer at a key read sets it out of reach.
-    std::int64_t timeLimitUnits = 20 * 60 * kUnitsPerSecond;
+    std::int64_t timeLimitUnits = 20 * 60 * kClockUnitsPerSecond;
     // A clip: the outputs (trace, pictures, sound file, video) cover only the ticks from
     // clipStart up to clipStop, as an unbroken run shows them. They begin at the moment tick
     // clipStart arrives (0: the run's start) and end at the moment clipStop arrives, where the
@@ -79,16 +79,16 @@ public:
   void AddKey(int tick, std::uint16_t word);
 
   void Idle() override;
-  void Changed(char what, int rows) override;
+  void Changed(ScreenChange what, int rows) override;
   bool WaitRefresh() override;
   void WaitKey() override;
   long Clock() override;
   int Ticks() override { return ticks_; }
   void StartTick(unsigned millihertz, void (*callback)()) override;
-  void StartSound(MusicPlayer* player) override;
+  void StartSound(Music* music) override;
   void StopSound() override;
   void StartAllegro() override {}
-  void Finish(int status) override;
+  int Finish(int status) override;
   void TraceLine(const char* line) override;
   bool Echoes() override { return options_.echo; }
   void Suspend() override;
@@ -102,7 +102,7 @@ public:
   // and refresh counts, the sound's frame count, the keys due at the next tick. Read back, the
   // tick calls `tick` when one was registered and the sound goes on with `music`; the outputs
   // (files, a clip's edges) are this run's own and stay as they are.
-  void Keep(StateArchive& a, void (*tick)(), MusicPlayer* (*music)());
+  void Keep(StateArchive& a, void (*tick)(), Music* (*music)());
   // Ends the run at the moment this tick arrives (after its keys): AdvanceTo returns there and
   // Arrived() holds. -1: no such stop.
   void StopAt(int tick) {
@@ -166,14 +166,14 @@ private:
   std::FILE* trace_ = nullptr;
   std::FILE* wav_ = nullptr;
   std::int64_t now_ = 0;
-  std::int64_t nextRefresh_ = kUnitsPerSecond / 70;  // the refresh at time 0 came before the show
+  std::int64_t nextRefresh_ = kClockUnitsPerSecond / 70;  // the refresh at time 0 came before the show
   std::int64_t tickPeriod_ = 0;  // 0: no tick
   unsigned millihertz_ = 0;
   std::int64_t nextTick_ = 0;
   std::int64_t spaceAt_ = -1;    // a blocking read's space, when one is due
   void (*callback_)() = nullptr;
   int ticks_ = 0;
-  MusicPlayer* player_ = nullptr;
+  Music* music_ = nullptr;
   std::int64_t audioFrames_ = 0;  // frames of simulated time gone since time 0 (or handed over
                                   // at a resume), mixed or owed
   std::int64_t audioWritten_ = 0; // written to the sound file

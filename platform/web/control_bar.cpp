@@ -2,9 +2,10 @@
 // terminal, so that the three cannot disagree on where a seek goes.
 #include <emscripten.h>
 
+#include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/machine.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/web/page.h"
 
 // page.cpp: a pause of the player, told to the backend that holds the show.
@@ -17,9 +18,9 @@ static_assert(static_cast<int>(Control::kPause) == 1 && static_cast<int>(Control
 extern "C" EMSCRIPTEN_KEEPALIVE int humppa_player_control(int control) {
   if (control > 0 && control <= static_cast<int>(Control::kStep)) {
     if (ApplyControl(static_cast<Control>(control), CurrentBackend().Ticks()))
-      humppa_player_pause(Player().Paused() ? 1 : 0);
+      humppa_player_pause(ThePlayer().Paused() ? 1 : 0);
     else
       WakePage();
   }
-  return Player().Paused() ? 1 : 0;
+  return ThePlayer().Paused() ? 1 : 0;
 }

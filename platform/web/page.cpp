@@ -1,5 +1,6 @@
 // The canvas, the keys, the waits and the page's notices, over emscripten's HTML5 interface
 // and the functions of library.js.
+#include "platform/backend.h"
 #include "platform/web/page.h"
 
 #include <emscripten.h>
@@ -13,7 +14,7 @@
 
 #include "platform/keys.h"
 #include "platform/machine.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/render.h"
 #include "platform/vga.h"
 
@@ -42,7 +43,7 @@ bool inRound = false;
 // A key for the show at the tick it arrives, kept by the player for replays.
 void GiveKey(std::uint16_t word) {
   static bool told = false;
-  if (!Player().GiveKey(CurrentBackend().Ticks(), word) && !told) {
+  if (!ThePlayer().GiveKey(CurrentBackend().Ticks(), word) && !told) {
     told = true;
     std::fprintf(stderr, "humppa-web: too many keys to keep for seeking; later keys are not given\n");
   }
@@ -128,29 +129,29 @@ void OnPause(std::function<void(bool)> listener) { pauseListener = std::move(lis
 
 void PublishTimeline() {
   std::string marks;
-  for (const auto& mark : Player().Marks()) {
+  for (const auto& mark : ThePlayer().Marks()) {
     if (!marks.empty()) marks += ',';
     marks += mark.name + ' ' + std::to_string(mark.tick);
   }
-  humppa_page_timeline(marks.c_str(), Player().Length());
+  humppa_page_timeline(marks.c_str(), ThePlayer().Length());
 }
 
 // The control bar's side of the player (index.html).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void humppa_player_pause(int on) {
-  Player().SetPaused(on != 0);
+  ThePlayer().SetPaused(on != 0);
   if (pauseListener) pauseListener(on != 0);
   WakePage();
 }
 EMSCRIPTEN_KEEPALIVE void humppa_player_seek(int tick) {
-  Player().Seek(tick);
+  ThePlayer().Seek(tick);
   WakePage();
 }
 // A tap on the picture: a key for the show (the space bar's word).
 EMSCRIPTEN_KEEPALIVE void humppa_player_key(int word) { GiveKey(static_cast<std::uint16_t>(word)); }
 EMSCRIPTEN_KEEPALIVE int humppa_player_tick() { return CurrentBackend().Ticks(); }
-EMSCRIPTEN_KEEPALIVE int humppa_player_seeking() { return Player().SeekWaiting() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int humppa_player_keys() { return static_cast<int>(Player().Keys().size()); }
+EMSCRIPTEN_KEEPALIVE int humppa_player_seeking() { return ThePlayer().SeekWaiting() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int humppa_player_keys() { return static_cast<int>(ThePlayer().Keys().size()); }
 // The bytes the allocator has given out and not had back: what a leak would show, finer than
 // the wasm memory, which only grows, in steps of 64 KB.
 EMSCRIPTEN_KEEPALIVE int humppa_page_heap() { return static_cast<int>(mallinfo().uordblks); }

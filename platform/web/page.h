@@ -36,7 +36,7 @@ std::uint16_t KeyWordOfDomKey(const char* key, const char* code, bool shift);
 // a seek replays them), as the window does; F11 and Alt+Enter toggle full screen instead.
 void ListenToKeys();
 
-// The page's controls drive the viewer's player (Player()) through the functions page.cpp
+// The page's controls drive the viewer's player (ThePlayer()) through the functions page.cpp
 // exports; the backend that plays the show is told of each pause and resume here (and wakes).
 void OnPause(std::function<void(bool paused)> listener);
 // Tells the page the player's timeline (its length and scene marks) for its control bar.

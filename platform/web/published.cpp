@@ -1,6 +1,7 @@
 // The deterministic page: the simulated clock's backend does the work, this one shows its
 // screen, returns to the browser between its rounds and tells the page the trace as the
 // headless runner writes it (present, text and mode lines with the same CRCs).
+#include "platform/backend.h"
 #include "platform/web/published.h"
 
 #include <cmath>
@@ -40,8 +41,8 @@ void PublishedBackend::Round() {
   const double begin = PageNow();
   for (;;) {
     // Held by a pause: the page sleeps until the viewer acts (a control wakes it).
-    if (Player().Paused() && !Player().SeekWaiting()) break;
-    if (!Player().SeekWaiting()) {
+    if (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) break;
+    if (!ThePlayer().SeekWaiting()) {
       const double now = PageNow();
       // Held back to `speed`: simulated time against the page's.
       if (speed_ > 0 && now < Due()) {
@@ -55,7 +56,7 @@ void PublishedBackend::Round() {
     }
     if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
     // A pause holds the show at its wait before its time passes (a seek's target stays).
-    if (Player().Paused() && !Player().SeekWaiting()) break;
+    if (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) break;
     PassTime();
   }
   if (dirty_) ShowOnCanvas(machine);
@@ -84,7 +85,7 @@ void PublishedBackend::Resume(const Handover& handover) {
   dirty_ = false;
 }
 
-void PublishedBackend::Changed(char what, int rows) {
+void PublishedBackend::Changed(ScreenChange what, int rows) {
   dirty_ = true;
   const std::string line = ScreenChangeLine(what, rows, clock_.Ticks());
   if (!line.empty()) PublishLine(line.c_str());
@@ -96,11 +97,12 @@ void PublishedBackend::TraceLine(const char* line) {
   clock_.TraceLine(line);
 }
 
-void PublishedBackend::Finish(int status) {
-  clock_.Finish(status);
+int PublishedBackend::Finish(int status) {
+  status = clock_.Finish(status);
   ShowOnCanvas(machine);
   char line[32];
   std::snprintf(line, sizeof line, "exit %d", status);
   PublishLine(line);
   PublishExit(status);
+  return status;
 }

@@ -5,8 +5,9 @@
 #pragma once
 #include <memory>
 
+#include "platform/backend.h"
 #include "platform/machine.h"
-#include "platform/playback.h"
+#include "platform/player.h"
 #include "platform/sequence.h"
 
 class ShowPlayer;
@@ -23,16 +24,16 @@ public:
   // The simulated clock's time passes in the round, as the runner's does in its loop.
   void Idle() override { clock_.Idle(); }
   void Poll() override { clock_.Poll(); }
-  void Changed(char what, int rows) override;
+  void Changed(ScreenChange what, int rows) override;
   bool WaitRefresh() override { return clock_.WaitRefresh(); }
   void WaitKey() override { clock_.WaitKey(); }
   long Clock() override { return clock_.Clock(); }
   int Ticks() override { return clock_.Ticks(); }
   void StartTick(unsigned millihertz, void (*callback)()) override { clock_.StartTick(millihertz, callback); }
-  void StartSound(MusicPlayer* player) override { clock_.StartSound(player); }
+  void StartSound(Music* music) override { clock_.StartSound(music); }
   void StopSound() override { clock_.StopSound(); }
   void StartAllegro() override { clock_.StartAllegro(); }
-  void Finish(int status) override;
+  int Finish(int status) override;
   void TraceLine(const char* line) override;
   // A seek's hand-over also tells the page "seek TICK": the trace from there on is an
   // unbroken run's from that tick.

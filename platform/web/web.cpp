@@ -6,6 +6,7 @@
 // has played its frames, so the pictures follow the music heard. The viewer's player steps
 // the show (ShowPlayer): a pause holds it with the audio context closed, a seek is the
 // timeline's run to its target, handed over here.
+#include "platform/backend.h"
 #include "platform/web/web.h"
 
 #include <emscripten.h>
@@ -18,8 +19,8 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/music.h"
 #include "platform/player.h"
-#include "platform/playback.h"
 #include "platform/virtual/replay.h"
 #include "platform/web/page.h"
 
@@ -43,7 +44,7 @@ public:
   // The show's waits return to the player, and the page's time passes between rounds: these
   // are never waited in (PassTime is not the page's), and return at once.
   void Idle() override { SteadyTicks(); }
-  void Changed(char what, int rows) override;
+  void Changed(ScreenChange what, int rows) override;
   bool WaitRefresh() override { return false; }
   void WaitKey() override { SteadyTicks(); }
   long Clock() override {
@@ -52,10 +53,10 @@ public:
   }
   int Ticks() override { return ticks_; }
   void StartTick(unsigned millihertz, void (*callback)()) override;
-  void StartSound(MusicPlayer* player) override;
+  void StartSound(Music* music) override;
   void StopSound() override;
   void StartAllegro() override {}
-  void Finish(int status) override;
+  int Finish(int status) override;
   // The show's trace lines go to the page too (window.humppa.trace), as in the deterministic mode.
   void TraceLine(const char* line) override { PublishLine(line); }
   void Suspend() override;
@@ -82,7 +83,7 @@ private:
   double start_ = 0;
   int ticks_ = 0;
   void (*callback_)() = nullptr;
-  MusicPlayer* player_ = nullptr;
+  Music* music_ = nullptr;
   std::vector<std::int16_t> chunk_;
   // The tick from the audio: frames per tick times 1000 (0: no tick), the frames mixed when
   // the tick started, and where the next tick falls after them.
@@ -114,7 +115,7 @@ void WebBackend::Play(const SequenceCalls& calls) {
 }
 
 void WebBackend::Round(bool refresh) {
-  const bool held = Player().Paused() && !Player().SeekWaiting();
+  const bool held = ThePlayer().Paused() && !ThePlayer().SeekWaiting();
   if (!held) {
     SteadyTicks();
     if (refresh && machine.waiting == Waiting::kRefresh) {
@@ -141,8 +142,8 @@ void WebBackend::Round(bool refresh) {
 
 const std::int16_t* WebBackend::Mix(int frames) {
   chunk_.resize(static_cast<std::size_t>(frames) * 2);
-  if (player_)
-    player_->Render(chunk_.data(), frames);
+  if (music_)
+    music_->Render(chunk_.data(), frames);
   else
     std::fill(chunk_.begin(), chunk_.end(), 0);
   mixed_ += frames;
@@ -180,23 +181,23 @@ void WebBackend::StartTick(unsigned millihertz, void (*callback)()) {
     framesPerTickMilli_ = millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / millihertz : 0;
     tickBase_ = mixed_;
     nextTickMilli_ = framesPerTickMilli_;
-    humppa_audio_run(millihertz || player_ ? 1 : 0);
+    humppa_audio_run(millihertz || music_ ? 1 : 0);
     return;
   }
   tickPeriodMs_ = millihertz ? 1000000.0 / millihertz : 0;
   nextTickMs_ = PageNow() + tickPeriodMs_;
 }
 
-void WebBackend::StartSound(MusicPlayer* player) {
-  if (!audio_ || !player) return;
-  player->Start(kAudioRate);
-  player_ = player;
+void WebBackend::StartSound(Music* music) {
+  if (!audio_ || !music) return;
+  music->Start(kAudioRate);
+  music_ = music;
   humppa_audio_run(1);
 }
 
 void WebBackend::StopSound() {
-  if (player_) player_->Stop();
-  player_ = nullptr;
+  if (music_) music_->Stop();
+  music_ = nullptr;
 }
 
 void WebBackend::Present() {
@@ -221,7 +222,7 @@ void WebBackend::Paused(bool paused) {
 
 void WebBackend::Suspend() {
   // The show's module is about to be freed: the music is dropped, not stopped.
-  player_ = nullptr;
+  music_ = nullptr;
   callback_ = nullptr;
   framesPerTickMilli_ = 0;
   tickPeriodMs_ = 0;
@@ -231,18 +232,18 @@ void WebBackend::Suspend() {
 void WebBackend::Resume(const Handover& h) {
   ticks_ = h.ticks;
   callback_ = h.millihertz ? h.callback : nullptr;
-  player_ = h.music;
+  music_ = h.music;
   // The clock of 91 Hz goes on from the replay's moment.
   const double now = pausedAt_ >= 0 ? pausedAt_ : PageNow();
-  start_ = now - static_cast<double>(h.at) * 1000 / 336000;
+  start_ = now - static_cast<double>(h.at) * 1000 / kClockUnitsPerSecond;
   if (audio_) {
     // The tick that arrived at the hand-over is counted; the next comes a period of music later.
     framesPerTickMilli_ = h.millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / h.millihertz : 0;
     tickBase_ = mixed_;
     nextTickMilli_ = framesPerTickMilli_;
-    if (h.millihertz || player_) humppa_audio_run(1);
+    if (h.millihertz || music_) humppa_audio_run(1);
   } else {
-    player_ = nullptr;
+    music_ = nullptr;
     tickPeriodMs_ = h.millihertz ? 1000000.0 / h.millihertz : 0;
     nextTickMs_ = now + tickPeriodMs_;
   }
@@ -254,15 +255,16 @@ void WebBackend::Resume(const Handover& h) {
 
 // Shown when the round returns to the browser: printing does not wait, and what is printed
 // in one round (the tunnel's rays counted) shows as it stands at the round's end.
-void WebBackend::Changed(char, int) { dirty_ = true; }
+void WebBackend::Changed(ScreenChange, int) { dirty_ = true; }
 
-void WebBackend::Finish(int status) {
+int WebBackend::Finish(int status) {
   StopSound();
   if (audio_) humppa_audio_run(0);
   framesPerTickMilli_ = 0;
   tickPeriodMs_ = 0;
   Present();
   PublishExit(status);
+  return status;
 }
 
 }  // namespace
