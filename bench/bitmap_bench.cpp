@@ -12,7 +12,7 @@
 
 #include "bitmap/bitmap.h"
 #include "driver/assets.h"
-#include "tests/pcx_fixture.h"
+#include "tests/bitmap/pcx_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine3d/engine3d.h"
-#include "tests/engine3d_tables.h"
+#include "tests/engine3d/engine3d_tables.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "reel/stage.h"
 #include "scenes/filters.h"
 #include "scenes/window.h"
-#include "tests/reel_parts.h"
+#include "tests/reel/reel_parts.h"
 
 namespace {
 

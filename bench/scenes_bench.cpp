@@ -12,7 +12,7 @@
 #include "scenes/filters.h"
 #include "scenes/plasma.h"
 #include "scenes/scenes.h"
-#include "tests/fresh_show.h"
+#include "tests/show/fresh_show.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 """The page on a local server and in Debian's headless Chromium: the one start-up shared by
-the page's test (tests/web_page.py) and the scripts that measure it and take its picture.
+the page's test (tests/programs/web_page.py) and the scripts that measure it and take its picture.
 
 Imported, never run: serve(folder) and browser(profile, ...)."""
 import functools
