@@ -11,8 +11,3 @@ const Bitmap* shown = nullptr;  // the card being filmed
 void CardStart(const Bitmap* card) { shown = card; }
 
 void CardDraw(int) { shown->Ruudulle(0, 0, puskuri, -1); }
-
-void FilmCard(const char* name, const Bitmap* card, int frames) {
-  CardStart(card);
-  FilmPart(name, frames, nullptr, CardDraw);
-}

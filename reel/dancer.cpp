@@ -110,9 +110,3 @@ void DancerEnd() {
     o = nullptr;
   }
 }
-
-void FilmDancer(const Bitmap* pavilion, const Bitmap* cloth) {
-  DancerStart(pavilion, cloth);
-  FilmPart("Tanssija", kDancerFrames, DancerMove, DancerDraw);
-  DancerEnd();
-}

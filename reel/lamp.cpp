@@ -76,9 +76,3 @@ void LampEnd() {
   delete bulb;
   base = arm = bulb = nullptr;
 }
-
-void FilmLamp(const Bitmap* workshop) {
-  LampStart(workshop);
-  FilmPart("Lamppu", kLampFrames, LampMove, LampDraw);
-  LampEnd();
-}

@@ -114,9 +114,3 @@ void PyramidEnd() {
   delete pyramid;
   pyramid = nullptr;
 }
-
-void FilmPyramid(const Bitmap* sauna, const Bitmap* texture) {
-  PyramidStart(sauna, texture);
-  FilmPart("Pyramidi", kPyramidFrames, PyramidMove, PyramidDraw);
-  PyramidEnd();
-}

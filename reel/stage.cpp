@@ -81,8 +81,3 @@ bool FilmPart(FilmPartState& s, const char* name, int frames, void (*move)(int n
   if (KeyWaiting()) Nappi();
   RESUME_END(s);
 }
-
-void FilmPart(const char* name, int frames, void (*move)(int n), void (*draw)(int n)) {
-  FilmPartState s;
-  RunToEnd([&] { return FilmPart(s, name, frames, move, draw); });
-}

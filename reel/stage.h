@@ -42,10 +42,8 @@ void DrawPicture(const Bitmap* backdrop, Object** objects, int count);
 // One part of the reel in the show's frame step: while frames are left and no key waits,
 // `move(n)` (the motion every frame needs, drawn or not), then, unless the frame is late,
 // `draw(n)`, the film filters, the slice, the decoration and the presentation; then the
-// frame wait. A key that ends the part is handed to Nappi: Esc ends the reel there.
-void FilmPart(const char* name, int frames, void (*move)(int n), void (*draw)(int n));
-// FilmPart stepped to its next frame wait (platform/resume.h); a new part starts from a new
-// state.
+// frame wait. A key that ends the part is handed to Nappi: Esc ends the reel there. Stepped to
+// its next frame wait (platform/resume.h); a new part starts from a new state.
 struct FilmPartState {
   static constexpr int kWaits = 1;
   int at = 0;
