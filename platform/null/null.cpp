@@ -1,6 +1,8 @@
 // The null backend: a simulated tick and 70 Hz refresh, a space for every key read, nothing shown.
 #include "platform/null/null.h"
 
+#include <utility>
+
 #include "platform/keys.h"
 #include "platform/music.h"
 #include "platform/player.h"
@@ -60,21 +62,25 @@ long NullBackend::Clock() { return static_cast<long>(now_ * 91 / kClockUnitsPerS
 // that the viewer's keys keep their ticks.
 void NullBackend::StartTick(unsigned millihertz, void (*callback)()) {
   callback_ = millihertz ? callback : nullptr;
-  if (millihertz == 0) return;
-  tickPeriod_ = kClockUnitsPerSecond * 1000 / millihertz;
+  if (millihertz) {
+    ticks_ = 0;
+    SetTickRate(millihertz);
+  }
+}
+
+void NullBackend::SetTickRate(unsigned millihertz) {
+  tickPeriod_ = millihertz ? kClockUnitsPerSecond * 1000 / millihertz : 0;
   nextTick_ = now_ + tickPeriod_;
-  ticks_ = 0;
 }
 
 // A window starts mixing `music` on its audio device here; the null backend keeps its place.
 void NullBackend::StartSound(Music* music) {
+  if (music) music->Start(kAudioRate);
   music_ = music;
-  if (music_) music_->Start(kAudioRate);
 }
 
 void NullBackend::StopSound() {
-  if (music_) music_->Stop();
-  music_ = nullptr;
+  if (Music* playing = std::exchange(music_, nullptr)) playing->Stop();
 }
 
 // Where a backend wants Allegro's start-up (the window's timer is the sound kit's tick): none.
@@ -102,8 +108,7 @@ void NullBackend::Resume(const Handover& h) {
   now_ = h.at;
   nextRefresh_ = (now_ / kRefreshPeriod + 1) * kRefreshPeriod;
   ticks_ = h.ticks;
-  tickPeriod_ = h.millihertz ? kClockUnitsPerSecond * 1000 / h.millihertz : 0;
-  nextTick_ = now_ + tickPeriod_;
+  SetTickRate(h.millihertz);
   callback_ = h.callback;
   music_ = h.music;
 }

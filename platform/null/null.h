@@ -9,24 +9,29 @@ class NullBackend : public LiveBackend {
 public:
   static constexpr int kAudioRate = 48000;  // the audio frames the music's place is counted in
 
-  void Poll() override;
+  // Time: the waits, the clocks and the sound kit's tick.
   void Idle() override;
-  void Changed(ScreenChange what, int rows) override;
   bool WaitRefresh() override;
   void WaitKey() override;
+  void Poll() override;
   long Clock() override;
   int Ticks() override { return ticks_; }
   void StartTick(unsigned millihertz, void (*callback)()) override;
+  // The screen, the sound, the start and the end.
+  void Changed(ScreenChange what, int rows) override;
   void StartSound(Music* music) override;
   void StopSound() override;
   void StartAllegro() override;
   int Finish(int status) override;
+  // The viewer's player: a seek's start and its hand-over.
   void Suspend() override;
   void Resume(const Handover& handover) override;
 
 private:
   // Lets time run on to the next event (a tick or a refresh) and delivers it.
   void NextEvent();
+  // The tick at `millihertz` / 1000 a second from now on (0: none), its next a period away.
+  void SetTickRate(unsigned millihertz);
 
   std::int64_t now_ = 0;  // the time gone, in kClockUnitsPerSecond
   std::int64_t nextRefresh_ = kClockUnitsPerSecond / 70;
