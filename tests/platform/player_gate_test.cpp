@@ -19,15 +19,14 @@ protected:
 
 TEST_F(PlayerGateTest, ASeekComesBeforeAPause) {
   const struct {
-    const char* name;
-    bool paused;
-    bool seek;
+    bool paused, seek;  // the player's state
     PlayerGate gate;
+    const char* name;
   } cases[] = {
-      {"playing", false, false, PlayerGate::kOpen},
-      {"paused", true, false, PlayerGate::kHeld},
-      {"a seek waits", false, true, PlayerGate::kSeek},
-      {"a seek waits while paused (a step)", true, true, PlayerGate::kSeek},
+      {false, false, PlayerGate::kOpen, "playing"},
+      {true, false, PlayerGate::kHeld, "paused"},
+      {false, true, PlayerGate::kSeek, "a seek waits"},
+      {true, true, PlayerGate::kSeek, "a seek waits while paused (a step)"},
   };
   for (const auto& c : cases) {
     Reset();
