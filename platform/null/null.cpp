@@ -15,11 +15,15 @@ constexpr std::int64_t kUnitsPerAudioFrame = kClockUnitsPerSecond / NullBackend:
 // A window reads its events here (keys, the close button); the null backend has none.
 void NullBackend::Poll() {}
 
-// A window sleeps here until the next tick, a key or a refresh is due. Every wait returns at
-// once while a seek waits: the player takes it between two steps of the show. (A paused window
-// sleeps until the viewer acts; the null backend has no viewer, so nothing pauses it.)
+// Every wait passes the player's gate first (platform/player.h): it returns at once while a seek
+// waits, for the player takes it between two steps of the show; and while paused a window holds
+// there with PassPlayerGate(stay), its `stay` showing the picture and sleeping for the viewer's
+// next event. The null backend has no viewer to unpause it, so a pause does not hold it.
+bool NullBackend::PassGate() { return PlayerGateNow() != PlayerGate::kSeek; }
+
+// A window sleeps here until the next tick, a key or a refresh is due.
 void NullBackend::Idle() {
-  if (!ThePlayer().SeekWaiting()) NextEvent();
+  if (PassGate()) NextEvent();
 }
 
 void NullBackend::NextEvent() {
@@ -40,7 +44,7 @@ void NullBackend::Changed(ScreenChange, int) {}
 
 // A window sleeps to the display's next refresh and presents the text copy there.
 bool NullBackend::WaitRefresh() {
-  if (ThePlayer().SeekWaiting()) return false;
+  if (!PassGate()) return false;
   const std::int64_t refresh = nextRefresh_;
   while (now_ < refresh) NextEvent();
   return true;
@@ -50,7 +54,7 @@ bool NullBackend::WaitRefresh() {
 // through the player, which keeps it for the replays of a seek; one it refuses (its log is
 // full) is lost, and then time passes as a viewer's would.
 void NullBackend::WaitKey() {
-  if (ThePlayer().SeekWaiting()) return;
+  if (!PassGate()) return;
   if (!ThePlayer().GiveKey(ticks_, KeyWordOfName("space"))) NextEvent();
 }
 

@@ -28,6 +28,8 @@ public:
   void Resume(const Handover& handover) override;
 
 private:
+  // False when the wait is to return at once for a seek.
+  bool PassGate();
   // Lets time run on to the next event (a tick or a refresh) and delivers it.
   void NextEvent();
   // The tick at `millihertz` / 1000 a second from now on (0: none), its next a period away.
