@@ -70,14 +70,14 @@ constexpr auto kEndHold = std::chrono::seconds(5);
 Control ControlOfKey(SDL_Keycode sym, Uint16 mod) {
   if (sym == SDLK_PAUSE) return Control::kPause;
   if (!(mod & KMOD_CTRL) || (mod & (KMOD_ALT | KMOD_GUI))) return Control::kNone;
+  if (sym >= SDLK_a && sym <= SDLK_z) return ControlOfLetter(static_cast<char>('a' + (sym - SDLK_a)));
   switch (sym) {
-    case SDLK_p: return Control::kPause;
-    case SDLK_LEFT: case SDLK_b: return Control::kBack;
-    case SDLK_RIGHT: case SDLK_f: return Control::kOn;
-    case SDLK_HOME: case SDLK_a: return Control::kStart;
-    case SDLK_PAGEUP: case SDLK_u: return Control::kPreviousScene;
-    case SDLK_PAGEDOWN: case SDLK_d: return Control::kNextScene;
-    case SDLK_PERIOD: case SDLK_n: return Control::kStep;
+    case SDLK_LEFT: return ControlOfMoveKey(MoveKey::kLeft);
+    case SDLK_RIGHT: return ControlOfMoveKey(MoveKey::kRight);
+    case SDLK_HOME: return ControlOfMoveKey(MoveKey::kHome);
+    case SDLK_PAGEUP: return ControlOfMoveKey(MoveKey::kPageUp);
+    case SDLK_PAGEDOWN: return ControlOfMoveKey(MoveKey::kPageDown);
+    case SDLK_PERIOD: return ControlOfMoveKey(MoveKey::kPeriod);
     default: return Control::kNone;
   }
 }
