@@ -22,7 +22,8 @@ public:
 
   // Takes a waiting seek and steps the sequence, until it waits with no seek waiting: then the
   // live backend's time is to pass before the next round. Returns the sequence's end status
-  // when it has ended (0: its normal end, also reached on the way to a seek's target).
+  // when it has ended (0: its normal end, also reached on the way to a seek's target; or the
+  // status the backend stopped the run with).
   std::optional<int> Round();
 
 private:
