@@ -325,9 +325,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const ProgramExit& end) {
-    return end.status;
-  }
+  return RunProgram([&] { return Run(argc, argv); });
 }

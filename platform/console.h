@@ -54,3 +54,12 @@ void PassTime();
 struct ProgramExit {
   int status;
 };
+// A program's main around its body: the body's status, or that of the ProgramExit it ended by.
+template <typename Body>
+int RunProgram(Body&& body) {
+  try {
+    return body();
+  } catch (const ProgramExit& end) {
+    return end.status;
+  }
+}
