@@ -55,7 +55,6 @@ public:
 
   // The simulated time the outputs cover so far (a clip's from its start).
   std::int64_t Recorded(const VirtualBackend& vm) const { return recording_ ? vm.Now() - clipOrigin_ : 0; }
-  std::int64_t VideoPictures() const { return video_.Pictures(); }
   // Stereo frames written to the sound file so far.
   std::int64_t AudioWritten() const { return audioWritten_; }
 

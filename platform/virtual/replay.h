@@ -33,5 +33,6 @@ private:
 };
 
 // The player's rounds with the live backend's time passing between them (PassTime). Returns 0
-// at the sequence's normal end; its other ends exit as they always do.
+// at the sequence's normal end, or the status the backend stopped the run with; the show's
+// other ends throw ProgramExit (ExitProgram).
 int PlayShow(LiveBackend& live, const SequenceCalls& calls);
