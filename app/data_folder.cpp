@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/file_kind.h"
 
 namespace {
 
+// The program ends with status 2 (its main returns ProgramExit's status).
 [[noreturn]] void Refuse(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-  std::exit(2);
+  throw ProgramExit{2};
 }
 
 std::vector<std::string> Needed(bool reel) { return DataPictures(reel); }

@@ -13,6 +13,6 @@
 // regular file (a FIFO or a device would block the loading or never end). When the folder
 // cannot be entered, no data is found (the line says where it looked, or which pictures the
 // folder lacks) or a picture is not a regular file: one line on standard error that starts
-// with `program`, and status 2.
+// with `program`, and ProgramExit{2} thrown for the program's main to end with.
 void EnterDataFolder(const std::string& given, const char* program, bool reel = false);
 

@@ -41,9 +41,10 @@ struct Settings {
   bool version = false;
 };
 
+// The program ends with `status` after one line on standard error (main returns it).
 [[noreturn]] void Fail(const std::string& message, int status) {
   std::fprintf(stderr, "humppa: %s\n", message.c_str());
-  std::exit(status);
+  throw ProgramExit{status};
 }
 
 // One option: its name, the name of its value (null for a flag), its line of help (a '\n'
@@ -206,9 +207,7 @@ std::string Absolute(const std::string& path) {
   return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Settings settings = Parse(argc, argv);
   if (settings.help) {
     PrintHelp();
@@ -261,4 +260,10 @@ int main(int argc, char** argv) {
   // The show's first step takes the seek (a seek to 0 shows the player's bar there, paused).
   if (settings.start >= 0 || settings.paused) ThePlayer().Seek(std::max(settings.start, 0));
   ExitProgram(settings.reel ? PlayShow(*live, reel::kCalls) : PlayShow(*live, show::kCalls));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunProgram([&] { return Run(argc, argv); });
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/data_folder.h"
@@ -18,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/music.h"
+#include "platform/virtual/recording.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 
@@ -84,15 +86,15 @@ std::string Span(double seconds) {
 }
 
 // The capture's progress on a terminal and its closing figures.
-class Progress {
+class Progress : public VirtualBackend::Observer {
 public:
   // `from` and `to`: the simulated seconds the outputs cover (a clip's, or to the run's
   // expected end); `length`: the player's length of what plays, in ticks; `what`: its name.
-  Progress(bool terminal, double from, double to, int length, const char* what)
-      : terminal_(terminal), from_(from), to_(to), length_(length), what_(what), start_(Clock::now()),
-        shown_(start_) {}
+  Progress(const Recording& recording, bool terminal, double from, double to, int length, const char* what)
+      : recording_(recording), terminal_(terminal), from_(from), to_(to), length_(length), what_(what),
+        start_(Clock::now()), shown_(start_) {}
 
-  void Refresh(VirtualBackend& b) {
+  void Refreshed(VirtualBackend& b) override {
     if (!terminal_ || b.Refreshes() % 7) return;
     const auto now = Clock::now();
     if (now - shown_ < std::chrono::milliseconds(250)) return;
@@ -112,15 +114,21 @@ public:
   }
 
   // The show wrote to standard output, on the same terminal perhaps.
-  void Printed() { printed_ = showing_; }
+  void ScreenChanged(VirtualBackend&, ScreenChange what, int) override {
+    if (what == ScreenChange::kPrinted) printed_ = showing_;
+  }
 
-  void End(VirtualBackend& b) {
+  // The closing figures, once the outputs are complete (the recording's end comes first).
+  int Ended(VirtualBackend& b, int status) override {
+    if (status == Recording::kOutputFailed || status == Recording::kClipRefused || status == Recording::kInterrupted)
+      return status;
     std::fflush(stdout);
     if (terminal_ && showing_) std::fputs(printed_ ? "\n" : "\r\033[K", stderr);
     std::fprintf(stderr, "%s\n",
-                 Summary(static_cast<double>(b.Recorded()) / kClockUnitsPerSecond, from_, Simulated(b),
+                 Summary(static_cast<double>(recording_.Recorded(b)) / kClockUnitsPerSecond, from_, Simulated(b),
                          b.Ticks(), Seconds(Clock::now()), length_, what_)
                      .c_str());
+    return status;
   }
 
   // The closing line: how much was recorded, from `from` to the run's end at `at` (simulated
@@ -157,6 +165,7 @@ private:
     return static_cast<double>(b.Now()) / kClockUnitsPerSecond;
   }
 
+  const Recording& recording_;
   bool terminal_;
   double from_, to_;
   int length_;
@@ -166,9 +175,10 @@ private:
   Clock::time_point start_, shown_;
 };
 
+// A bad command line: main returns 2.
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "humppa-run: %s (see --help)\n", message.c_str());
-  std::exit(2);
+  throw ProgramExit{2};
 }
 
 // "TICK:VALUE" -> tick and value, for the scripted keys; false when malformed.
@@ -183,14 +193,13 @@ bool SplitTick(const std::string& item, int& tick, std::string& value) {
   return !value.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   UseBackend(&DefaultVirtualBackend());
   // A file grown past the size limit fails its write (and gets our message) instead of
   // killing the runner.
   std::signal(SIGXFSZ, SIG_IGN);
   VirtualBackend::Options options;
+  Recording::Options outputs;
   std::string data;
   bool reel = false;
   for (int i = 1; i < argc; i++) {
@@ -235,7 +244,7 @@ int main(int argc, char** argv) {
       // Simulated time counts in 1/336 ms: 62.5 ms is exactly a tick and a half.
       options.frameCostUnits = static_cast<std::int64_t>(ms * (kClockUnitsPerSecond / 1000) + 0.5);
     } else if (arg == "--trace") {
-      options.tracePath = value();
+      outputs.tracePath = value();
     } else if (arg == "--png") {
       int tick;
       std::string file;
@@ -244,37 +253,37 @@ int main(int argc, char** argv) {
         Fail("bad --png entry " + entry + ", expected TIME:FILE with TIME " + kMomentForms);
       // The screen is taken as a tick comes; the first is tick 1.
       if (tick == 0) Fail("bad --png tick 0, the first tick is 1");
-      options.pngs.emplace(tick, file);
+      outputs.pngs.emplace(tick, file);
     } else if (arg == "--wav") {
-      options.wavPath = value();
+      outputs.wavPath = value();
     } else if (arg == "--video") {
-      options.videoPath = value();
+      outputs.videoPath = value();
     } else if (arg == "--codec") {
-      options.videoCodec = value();
-      if (!IsVideoCodec(options.videoCodec)) Fail("unknown codec " + options.videoCodec);
+      outputs.videoCodec = value();
+      if (!IsVideoCodec(outputs.videoCodec)) Fail("unknown codec " + outputs.videoCodec);
     } else if (arg == "--start" || arg == "--stop") {
       const std::string v = value();
       const auto tick = ParseMoment(v);
       if (!tick) Fail("bad " + arg + " " + v + ", expected " + kMomentForms);
-      (arg == "--start" ? options.clipStart : options.clipStop) = *tick;
+      (arg == "--start" ? outputs.clipStart : outputs.clipStop) = *tick;
     } else if (arg == "--scale") {
       const std::string v = value();
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
       if (end == v.c_str() || *end || n < 1 || n > kMaxVideoScale)
         Fail("bad scale " + v + ", expected 1 to " + std::to_string(kMaxVideoScale));
-      options.videoScale = static_cast<int>(n);
+      outputs.videoScale = static_cast<int>(n);
     } else {
       Fail("unknown option " + arg);
     }
   }
-  if (options.clipStop >= 0 && options.clipStop <= options.clipStart)
-    Fail("the clip's stop " + std::to_string(options.clipStop) + " is not after its start " +
-         std::to_string(options.clipStart));
-  for (const auto& png : options.pngs)
-    if (png.first < options.clipStart || (options.clipStop >= 0 && png.first > options.clipStop))
-      Fail("--png " + std::to_string(png.first) + " is outside the clip " + std::to_string(options.clipStart) + ".." +
-           (options.clipStop >= 0 ? std::to_string(options.clipStop) : "the end"));
+  if (outputs.clipStop >= 0 && outputs.clipStop <= outputs.clipStart)
+    Fail("the clip's stop " + std::to_string(outputs.clipStop) + " is not after its start " +
+         std::to_string(outputs.clipStart));
+  for (const auto& png : outputs.pngs)
+    if (png.first < outputs.clipStart || (outputs.clipStop >= 0 && png.first > outputs.clipStop))
+      Fail("--png " + std::to_string(png.first) + " is outside the clip " + std::to_string(outputs.clipStart) + ".." +
+           (outputs.clipStop >= 0 ? std::to_string(outputs.clipStop) : "the end"));
   // Output files are named relative to where the runner was started, not to the data folder.
   auto absolute = [](std::string& path) {
     if (!path.empty() && path[0] != '/') {
@@ -282,35 +291,39 @@ int main(int argc, char** argv) {
       if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
     }
   };
-  absolute(options.tracePath);
-  absolute(options.wavPath);
-  absolute(options.videoPath);
-  for (auto& png : options.pngs) absolute(png.second);
+  absolute(outputs.tracePath);
+  absolute(outputs.wavPath);
+  absolute(outputs.videoPath);
+  for (auto& png : outputs.pngs) absolute(png.second);
   VirtualBackend& backend = DefaultVirtualBackend();
-  if (!options.videoPath.empty() || !options.wavPath.empty()) {
+  Recording recording;
+  std::unique_ptr<Progress> progress;
+  if (!outputs.videoPath.empty() || !outputs.wavPath.empty()) {
     // Ctrl-C ends a recording at the next refresh with its files complete.
     std::signal(SIGINT, Interrupt);
     std::signal(SIGTERM, Interrupt);
-    options.stop = &interrupted;
+    outputs.stop = &interrupted;
     // Without a stop the run is expected to end as one without keys does: the show two key
     // reads (a second each) after its length, the reel at its length.
     const int length = reel ? kReelLength : kShowLength;
     const double end = reel ? kReelLength * kTickSeconds : kShowLength * kTickSeconds + 2;
-    static Progress progress(isatty(2), options.clipStart * kTickSeconds,
-                             options.clipStop >= 0 ? options.clipStop * kTickSeconds : end, length,
-                             reel ? "reel" : "show");
-    options.report = [&backend](VirtualBackend::Options::Report what) {
-      switch (what) {
-        case VirtualBackend::Options::Report::kRefresh: progress.Refresh(backend); break;
-        case VirtualBackend::Options::Report::kPrinted: progress.Printed(); break;
-        case VirtualBackend::Options::Report::kEnd: progress.End(backend); break;
-      }
-    };
+    progress = std::make_unique<Progress>(recording, isatty(2), outputs.clipStart * kTickSeconds,
+                                          outputs.clipStop >= 0 ? outputs.clipStop * kTickSeconds : end, length,
+                                          reel ? "reel" : "show");
   }
   // The data before the outputs: a run refused for its data leaves no file behind.
   EnterDataFolder(data, "humppa-run", reel);
   // A clip whose edges the run does not reach is refused at the run's end, its outputs
   // dropped unseen (they are written under names of their own until then).
-  if (!backend.Configure(options)) return 2;
+  if (!recording.Open(outputs)) return 2;
+  backend.Configure(options);
+  backend.Attach(recording);
+  if (progress) backend.Attach(*progress);
   ExitProgram(reel ? reel::main() : show::main());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunProgram([&] { return Run(argc, argv); });
 }

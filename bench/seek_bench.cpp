@@ -12,6 +12,7 @@
 #include "platform/player.h"
 #include "platform/virtual/replay.h"
 #include "platform/virtual/virtual.h"
+#include "tests/support/tick_hook.h"
 #include "reel/reel.h"
 #include "show/show.h"
 
@@ -28,7 +29,6 @@ struct Arrived {};
 // replay hands over.
 class Live : public VirtualBackend {
 public:
-  bool Echoes() override { return false; }
   void Resume(const Handover& h) override {
     VirtualBackend::Resume(h);
     arrived = Clock::now();
@@ -50,14 +50,16 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
   for (auto _ : state) {
     Live live;
     VirtualBackend::Options options;
-    options.player = true;
-    options.control = [&live, target](int tick) {
+    options.viewerDrives = true;
+    options.echo = false;
+    TickHook viewer([&live, target](int tick) {
       if (tick != 1 || ThePlayer().SeekWaiting()) return;
       live.asked = Clock::now();
       ThePlayer().Seek(target);
-    };
+    });
     UseBackend(&live);
     live.Configure(options);
+    live.Attach(viewer);
     ThePlayer() = Player();
     UseTimeline(sequence.reel);
     sequence.calls.reset();

@@ -39,7 +39,7 @@ Played& Once() {
     const auto start = Clock::now();
     while (!show::Step()) PassTime();
     p.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    vm.OnEveryTick(nullptr);
+    p.timeline.KeepNoKeyframes(vm);
     show::Reset();
     return p;
   }();

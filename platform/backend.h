@@ -5,6 +5,7 @@
 // the fewest lines and says, at each one, what a real backend does there.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 class Music;
 
@@ -57,6 +58,10 @@ public:
   // platform's notes (music that cannot be loaded) go to standard error. A replay of the
   // viewer's player or a trial run says nothing.
   virtual bool Echoes() { return true; }
+  // The status the run was stopped with from outside the show (the virtual machine's time
+  // limit, an output that failed, a clip's end), once it was: the sequence is stepped no more
+  // and the program ends with it (StepToWait, platform/resume.h).
+  virtual std::optional<int> Stopped() { return std::nullopt; }
 };
 
 // The backend in use, chosen by the program (app/humppa.cpp the window or the terminal,

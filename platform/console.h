@@ -45,10 +45,21 @@ void Idle();
 enum class Waiting : std::uint8_t { kTime, kRefresh, kKey };
 void PassTime();
 
-// Ends the program with `status` (exit): music off, window closed, output flushed. A backend
-// that lives on after the show (a libretro core) throws ProgramExit from its Finish instead,
-// caught where it stepped the show: the one way a run is abandoned.
+// Ends the program with `status`: music off, window closed, output flushed (Backend::Finish),
+// then throws ProgramExit with the status the program ends with.
 [[noreturn]] void ExitProgram(int status);
+// The one way a run is abandoned from deep inside a step (Esc, a fatal stop, no backend): each
+// program's main catches it and returns its status, a libretro core where it stepped the show.
+// (The web page, built without exceptions, ends its program in ExitProgram instead.)
 struct ProgramExit {
   int status;
 };
+// A program's main around its body: the body's status, or that of the ProgramExit it ended by.
+template <typename Body>
+int RunProgram(Body&& body) {
+  try {
+    return body();
+  } catch (const ProgramExit& end) {
+    return end.status;
+  }
+}

@@ -73,7 +73,7 @@ Backend& CurrentBackend() {
   if (!backend) {
     // A program that forgot UseBackend: say so rather than follow a null pointer.
     std::fputs("no platform backend chosen: the program must call UseBackend first\n", stderr);
-    std::_Exit(2);
+    throw ProgramExit{2};
   }
   return *backend;
 }
@@ -229,7 +229,14 @@ void Idle() { CurrentBackend().Idle(); }
 
 void ExitProgram(int status) {
   std::fflush(stdout);
-  std::exit(CurrentBackend().Finish(status));
+  const int end = CurrentBackend().Finish(status);
+#ifdef __EMSCRIPTEN__
+  // The page is built without exceptions, and its program has no main below which to return:
+  // the browser calls its rounds back. It ends here, as a program ends.
+  std::exit(end);
+#else
+  throw ProgramExit{end};
+#endif
 }
 
 // ---- trace ----

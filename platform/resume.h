@@ -23,6 +23,9 @@
 // local's start is jumped over.)
 #pragma once
 
+#include <optional>
+
+#include "platform/backend.h"
 #include "platform/console.h"
 
 // `at` for a routine that has finished.
@@ -65,9 +68,26 @@ constexpr int kDone = -1;
   (s).at = kDone;     \
   return true;
 
+// Steps a resumable routine (a sequence's step) to its next wait. Returns the status the run
+// ends with once it has: 0 at the routine's end, or the status the backend stopped the run with
+// (Backend::Stopped), which wins; nothing while it goes on. Every loop that steps a sequence
+// steps it here, so that a stopped run is noticed in one place.
+template <typename Routine>
+std::optional<int> StepToWait(Routine&& step) {
+  if (const std::optional<int> stopped = CurrentBackend().Stopped()) return stopped;
+  const bool ended = step();
+  if (const std::optional<int> stopped = CurrentBackend().Stopped()) return stopped;
+  if (ended) return 0;
+  return std::nullopt;
+}
+
 // A resumable routine run to its end in one call: steps it and lets the backend's time pass
 // between the steps as its wait asks (PassTime), as the waits of the original loops did.
+// Returns the status the run ends with (StepToWait).
 template <typename Routine>
-void RunToEnd(Routine&& step) {
-  while (!step()) PassTime();
+int RunToEnd(Routine&& step) {
+  for (;;) {
+    if (const std::optional<int> end = StepToWait(step)) return *end;
+    PassTime();
+  }
 }

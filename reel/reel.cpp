@@ -123,10 +123,7 @@ bool Step() {
   RESUME_END(s);
 }
 
-int main() {
-  RunToEnd(Step);
-  return 0;
-}
+int main() { return RunToEnd(Step); }
 
 void Reset() {
   LampEnd();

@@ -74,10 +74,7 @@ bool Step() {
   RESUME_END(s);
 }
 
-int main() {
-  RunToEnd(Step);
-  return 0;
-}
+int main() { return RunToEnd(Step); }
 
 void Reset() {
   // What the scenes held when the run was left (their pictures, the plasma's tables) goes with

@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/resume.h"
 #include "platform/virtual/virtual.h"
 
 namespace {
@@ -27,36 +28,36 @@ constexpr std::int64_t kLongestRun = std::int64_t{1000} * 3600 * kClockUnitsPerS
 
 }  // namespace
 
-// The virtual machine that stops at every refresh for the frontend, hands it the sound, says
-// nothing on standard output and ends without exiting.
-class CoreBackend : public VirtualBackend {
+// The core's machine, and what the core hears of it: the screen's changes and the sound for the
+// frontend, and the sequence's stops for its log.
+class CoreMachine : public VirtualBackend::Observer {
 public:
-  explicit CoreBackend(CoreRun& run) : run_(run) {
-    Options options;
+  explicit CoreMachine(CoreRun& run) : run_(run) {
+    VirtualBackend::Options options;
     // Someone is at the keyboard: a key read waits for them, however long.
     options.spaceWhenKeysRunOut = false;
     options.echo = false;
     options.timeLimitUnits = kLongestRun;
-    options.sound = [this](const std::int16_t* samples, int frames) {
-      run_.sound_.insert(run_.sound_.end(), samples, samples + 2 * static_cast<std::ptrdiff_t>(frames));
-    };
-    Configure(options);
-    StopAtRefreshes(true);
+    vm.Configure(options);
+    vm.StopAtRefreshes(true);
+    vm.Attach(*this);
   }
-  void Changed(ScreenChange what, int rows) override {
-    VirtualBackend::Changed(what, rows);
-    run_.screenChanged_ = true;
+  void ScreenChanged(VirtualBackend&, ScreenChange, int) override { run_.screenChanged_ = true; }
+  bool TakesSound() const override { return true; }
+  void Mixed(VirtualBackend&, const std::int16_t* samples, int frames) override {
+    run_.sound_.insert(run_.sound_.end(), samples, samples + 2 * static_cast<std::ptrdiff_t>(frames));
   }
-  // Esc, a fatal stop, or a run past its time: ExitProgram would end the frontend's process.
-  int Finish(int status) override {
-    status = VirtualBackend::Finish(status);
+  // Esc, a fatal stop, or a run past its time: the frontend's log says so.
+  int Ended(VirtualBackend&, int status) override {
     if (status != 0) {
       const std::string said = TextScreen();
       run_.log_("the " + std::string(run_.calls_.name) + " stopped with status " + std::to_string(status) +
                 (said.empty() ? "" : ": " + said));
     }
-    throw ProgramExit{status};
+    return status;
   }
+
+  VirtualBackend vm;
 
 private:
   CoreRun& run_;
@@ -68,7 +69,7 @@ CoreRun::CoreRun(const SequenceCalls& calls, std::function<void(const std::strin
 CoreRun::~CoreRun() {
   // What the sequence holds is released before the frontend unloads the library it lives in.
   if (backend_) {
-    UseBackend(backend_.get());
+    UseBackend(&backend_->vm);
     calls_.reset();
     UseBackend(nullptr);
   }
@@ -76,8 +77,8 @@ CoreRun::~CoreRun() {
 
 void CoreRun::Start() {
   // The new machine first: the reset frees the module the old one's sound was reading.
-  auto fresh = std::make_unique<CoreBackend>(*this);
-  UseBackend(fresh.get());
+  auto fresh = std::make_unique<CoreMachine>(*this);
+  UseBackend(&fresh->vm);
   calls_.reset();
   backend_ = std::move(fresh);
   ended_ = false;
@@ -89,21 +90,22 @@ void CoreRun::Start() {
 void CoreRun::Step() {
   sound_.clear();
   if (!backend_ || ended_) return;
-  UseBackend(backend_.get());
-  const std::int64_t before = backend_->Refreshes();
+  VirtualBackend& vm = backend_->vm;
+  UseBackend(&vm);
+  const std::int64_t before = vm.Refreshes();
   try {
     // The tick (and its keys) due at the last refresh's moment, if one was.
-    backend_->Work(0);
+    vm.Work(0);
     for (;;) {
-      if (calls_.step()) {
-        // The normal end: as ExitProgram would, but the frontend's process goes on.
-        backend_->VirtualBackend::Finish(0);
+      if (const std::optional<int> end = StepToWait(calls_.step)) {
+        // The sequence's end, or its time ran out: as ExitProgram would, but the frontend's
+        // process goes on.
         ended_ = true;
-        status_ = 0;
+        status_ = vm.Finish(*end);
         return;
       }
       PassTime();
-      if (backend_->Refreshes() != before) return;
+      if (vm.Refreshes() != before) return;
     }
   } catch (const ProgramExit& end) {
     ended_ = true;
@@ -118,12 +120,12 @@ void CoreRun::Step() {
 void CoreRun::GiveKey(std::uint16_t word) {
   // Between two steps the machine stands at a refresh, before the tick of that moment if one
   // falls on it: the key goes in at the next tick the sequence sees.
-  if (backend_ && !ended_) backend_->AddKey(backend_->Ticks() + 1, word);
+  if (backend_ && !ended_) backend_->vm.AddKey(backend_->vm.Ticks() + 1, word);
 }
 
-std::int64_t CoreRun::Refreshes() const { return backend_ ? backend_->Refreshes() : 0; }
+std::int64_t CoreRun::Refreshes() const { return backend_ ? backend_->vm.Refreshes() : 0; }
 
-std::vector<std::uint8_t> CoreRun::Save() { return timeline_.Snapshot(*backend_); }
+std::vector<std::uint8_t> CoreRun::Save() { return timeline_.Snapshot(backend_->vm); }
 
 std::size_t CoreRun::StateSize() {
   // A snapshot's size depends on the sequence only: it is taken once.
@@ -133,10 +135,10 @@ std::size_t CoreRun::StateSize() {
 
 std::string CoreRun::Load(const std::uint8_t* bytes, std::size_t size) {
   if (!backend_) return "the core plays nothing";
-  UseBackend(backend_.get());
+  UseBackend(&backend_->vm);
   std::string why;
   try {
-    why = timeline_.Restore(*backend_, bytes, size);
+    why = timeline_.Restore(backend_->vm, bytes, size);
   } catch (const ProgramExit& end) {
     // A picture the state needs cannot be read any more (its fatal stop is logged): the run
     // has ended, as it would have on its way there.

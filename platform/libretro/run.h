@@ -17,7 +17,7 @@
 #include "platform/sequence.h"
 #include "platform/virtual/timeline.h"
 
-class CoreBackend;
+class CoreMachine;
 
 class CoreRun {
 public:
@@ -61,11 +61,11 @@ public:
   }
 
 private:
-  friend class CoreBackend;
+  friend class CoreMachine;
   const SequenceCalls& calls_;
   std::function<void(const std::string&)> log_;
   Timeline timeline_;
-  std::unique_ptr<CoreBackend> backend_;
+  std::unique_ptr<CoreMachine> backend_;
   bool ended_ = false;
   int status_ = 0;
   std::vector<std::int16_t> sound_;

@@ -574,7 +574,7 @@ int WindowBackend::Finish(int status) {
 
 LiveBackend& StartWindowBackend(const WindowOptions& options) {
   static WindowBackend backend;
-  if (!backend.Open(options)) std::exit(1);
+  if (!backend.Open(options)) throw ProgramExit{1};  // its line is out
   UseBackend(&backend);
   return backend;
 }

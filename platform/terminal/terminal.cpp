@@ -90,6 +90,7 @@ public:
   void WaitKey() override;
   long Clock() override;
   int Ticks() override { return clock_ ? clock_->Ticks() : audio_.Ticks(); }
+  std::optional<int> Stopped() override { return clock_ ? clock_->Stopped() : std::nullopt; }
   void StartTick(unsigned millihertz, void (*callback)()) override;
   void StartSound(Music* music) override;
   void StopSound() override;
@@ -540,7 +541,7 @@ int TerminalBackend::Finish(int status) {
 
 LiveBackend& StartTerminalBackend(LiveBackend* clock, const char* test, GraphicsChoice graphics) {
   static TerminalBackend backend;
-  if (!backend.Open(clock, test, graphics)) std::exit(1);
+  if (!backend.Open(clock, test, graphics)) throw ProgramExit{1};  // its line is out
   UseBackend(&backend);
   return backend;
 }

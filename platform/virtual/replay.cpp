@@ -1,6 +1,7 @@
 // The viewer's seek: the machine brought to the target on the simulated clock, then handed over.
 #include "platform/virtual/replay.h"
 
+#include "platform/resume.h"
 #include "platform/virtual/virtual.h"
 
 ShowPlayer::ShowPlayer(LiveBackend& live, const SequenceCalls& calls) : live_(live), calls_(calls), timeline_(calls) {
@@ -19,7 +20,7 @@ std::optional<int> ShowPlayer::Round() {
       if (!there) return status;
       continue;
     }
-    if (calls_.step()) return 0;
+    if (const std::optional<int> end = StepToWait(calls_.step)) return end;
     // A seek asked while the sequence stepped (a key of the viewer's controls) is taken before
     // any time passes.
     if (!ThePlayer().SeekWaiting()) return std::nullopt;

@@ -22,7 +22,8 @@ public:
 
   // Takes a waiting seek and steps the sequence, until it waits with no seek waiting: then the
   // live backend's time is to pass before the next round. Returns the sequence's end status
-  // when it has ended (0: its normal end, also reached on the way to a seek's target).
+  // when it has ended (0: its normal end, also reached on the way to a seek's target; or the
+  // status the backend stopped the run with).
   std::optional<int> Round();
 
 private:
@@ -32,5 +33,6 @@ private:
 };
 
 // The player's rounds with the live backend's time passing between them (PassTime). Returns 0
-// at the sequence's normal end; its other ends exit as they always do.
+// at the sequence's normal end, or the status the backend stopped the run with; the show's
+// other ends throw ProgramExit (ExitProgram).
 int PlayShow(LiveBackend& live, const SequenceCalls& calls);

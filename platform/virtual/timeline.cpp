@@ -13,6 +13,7 @@
 
 #include "platform/data_path.h"
 #include "platform/machine.h"
+#include "platform/resume.h"
 #include "platform/state.h"
 
 namespace {
@@ -133,16 +134,18 @@ std::string Timeline::Restore(VirtualBackend& vm, const std::uint8_t* bytes, std
 
 void Timeline::KeepKeyframes(VirtualBackend& vm, const Keys& keys) {
   keys_ = keys;
-  vm.OnEveryTick([this, &vm](int tick) {
-    if (tick % kKeyframeTicks != 0 || keyframes_.count(tick)) return;
-    std::vector<std::uint8_t> bytes;
-    if (!spare_.empty()) {
-      bytes = std::move(spare_.back());
-      spare_.pop_back();
-    }
-    SnapshotInto(vm, bytes);
-    keyframes_[tick] = std::move(bytes);
-  });
+  vm.Attach(*this);
+}
+
+void Timeline::Ticked(VirtualBackend& vm, int tick) {
+  if (tick % kKeyframeTicks != 0 || keyframes_.count(tick)) return;
+  std::vector<std::uint8_t> bytes;
+  if (!spare_.empty()) {
+    bytes = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  SnapshotInto(vm, bytes);
+  keyframes_[tick] = std::move(bytes);
 }
 
 void Timeline::Forget(const Keys& keys) {
@@ -187,8 +190,8 @@ bool Timeline::RunTo(int tick, const Keys& keys, int* status) {
   if ((restored && from->first == tick) || (!restored && tick == 0)) return true;
   vm_->StopAt(tick);
   while (!vm_->Arrived()) {
-    if (calls_.step()) {
-      *status = 0;
+    if (const std::optional<int> end = StepToWait(calls_.step)) {
+      *status = *end;
       vm_->StopAt(-1);
       return false;
     }

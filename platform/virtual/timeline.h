@@ -17,7 +17,8 @@
 #include "platform/sequence.h"
 #include "platform/virtual/virtual.h"
 
-class Timeline {
+// It takes its keyframes as an observer of the machine it runs on.
+class Timeline : private VirtualBackend::Observer {
 public:
   using Keys = std::vector<std::pair<int, std::uint16_t>>;
   // Ticks between two keyframes: a second of the show.
@@ -35,8 +36,9 @@ public:
   std::string Restore(VirtualBackend& vm, const std::uint8_t* bytes, std::size_t size) const;
 
   // Keyframes are taken on `vm` at every kKeyframeTicks-th tick it reaches from now on, for the
-  // run with `keys`.
+  // run with `keys` (until KeepNoKeyframes).
   void KeepKeyframes(VirtualBackend& vm, const Keys& keys);
+  void KeepNoKeyframes(VirtualBackend& vm) { vm.Detach(*this); }
   // Forgets the keyframes a run with `keys` would not pass through (those after the first tick
   // where they differ from the keys the keyframes were taken with).
   void Forget(const Keys& keys);
@@ -49,6 +51,8 @@ public:
   std::size_t Keyframes() const { return keyframes_.size(); }
 
 private:
+  // A keyframe at every kKeyframeTicks-th tick.
+  void Ticked(VirtualBackend& vm, int tick) override;
   const SequenceCalls& calls_;
   std::map<int, std::vector<std::uint8_t>> keyframes_;
   std::vector<std::vector<std::uint8_t>> spare_;  // keyframes forgotten, their storage kept

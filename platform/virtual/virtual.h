@@ -2,77 +2,80 @@
 //
 // Time starts at 0 and moves only when the show waits: the tick comes every 1/24 s from its
 // registration, the display refreshes at 70 Hz, drawing and loading take no time (unless a
-// frame cost is set), and audio is rendered in lockstep, 48000 frames a second.
+// frame cost is set), and audio is mixed in lockstep, 48000 frames a second, when somebody
+// takes it. What a run leaves behind (a trace, pictures, a sound file, a video) is not the
+// machine's: those who want it attach an observer (platform/virtual/recording.h for files).
 #pragma once
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/machine.h"
-#include "platform/player.h"
 #include "platform/state.h"
-#include "platform/virtual/video.h"
 
 // Also a live backend of the viewer's player (on the simulated clock): seeks and hand-overs can
 // be tested on it exactly.
 class VirtualBackend : public LiveBackend {
 public:
   static constexpr int kAudioRate = 48000;
+  static constexpr std::int64_t kRefreshUnits = kClockUnitsPerSecond / 70;
+
+  // Whoever wants to know what happens on the machine: the runner's outputs and its progress
+  // line, a player's viewer in the tests, the timeline's keyframes, the tests' recorders, the
+  // core. Every call comes at the moment it names, to the observers in the order they were
+  // attached; once the run is stopped (Stop) only Ended comes.
+  class Observer {
+  public:
+    virtual ~Observer() = default;
+    // A display refresh came.
+    virtual void Refreshed(VirtualBackend& vm) { (void)vm; }
+    // A tick came and its keys went in.
+    virtual void Ticked(VirtualBackend& vm, int tick) { (void)vm, (void)tick; }
+    // The screen changed (kPrinted: the show printed to the console, echoed on standard output).
+    virtual void ScreenChanged(VirtualBackend& vm, ScreenChange what, int rows) { (void)vm, (void)what, (void)rows; }
+    virtual void Traced(VirtualBackend& vm, const char* line) { (void)vm, (void)line; }
+    // Whether it takes the sound now. With nobody taking it the sound is not mixed at all, the
+    // music only moves on to the moment: that is what makes a seek's replay cheap.
+    virtual bool TakesSound() const { return false; }
+    // A block of the sound mixed, stereo frames.
+    virtual void Mixed(VirtualBackend& vm, const std::int16_t* samples, int frames) { (void)vm, (void)samples, (void)frames; }
+    // The run ends with `status` (Finish): returns the status it ends with, which the next
+    // observer gets (an output that failed to close turns 0 into a failure).
+    virtual int Ended(VirtualBackend& vm, int status) { (void)vm; return status; }
+  };
 
   struct Options {
     std::vector<std::pair<int, std::uint16_t>> keys;  // (tick, key word), put in the buffer at that tick
     std::int64_t frameCostUnits = 0;                  // simulated time charged per frame copy
-    std::string tracePath;
-    std::string wavPath;
-    std::string videoPath;                            // every refresh as a frame, with the sound
-    std::string videoCodec = kVideoCodecs[0].name;
-    int videoScale = 2;                               // pictures of 320n x 240n
-    std::multimap<int, std::string> pngs;             // tick -> PNG file of the screen then
-    // Called at every display refresh, when the show prints to the console (standard
-    // output) and once at a successful end.
-    enum class Report { kRefresh, kPrinted, kEnd };
-    std::function<void(Report)> report;
-    // Set (by a signal handler) to end the run at the next refresh with every output closed
-    // properly: a video stopped by Ctrl-C plays up to there.
-    const volatile std::sig_atomic_t* stop = nullptr;
     // With no scripted key left, a blocking key read gets a space a second later (someone at
     // the keyboard); a replay of the player waits instead, as the viewer's show did.
     bool spaceWhenKeysRunOut = true;
     // Whether what the show prints is echoed and the platform's notes said (a replay: no).
     bool echo = true;
     // The viewer's player drives this run: the scripted keys are given through it (so that a
-    // seek replays them), a waiting seek is taken by the player between two steps,
-    // and `control` is called at every tick, after its keys, to act as the viewer.
-    bool player = false;
-    std::function<void(int tick)> control;
-    // Called with every block of sound mixed, as it goes to the sound file (a core hands it on).
-    std::function<void(const std::int16_t* samples, int frames)> sound;
-    // A run past this much simulated time is a show that does not end (status 3); a player
-    // that waits for its viewer at a key read sets it out of reach.
+    // seek replays them), and a waiting seek is taken by the player between two steps.
+    bool viewerDrives = false;
+    // A run past this much simulated time is a show that does not end: it is stopped with
+    // status 3. A player that waits for its viewer at a key read sets it out of reach.
     std::int64_t timeLimitUnits = 20 * 60 * kClockUnitsPerSecond;
-    // A clip: the outputs (trace, pictures, sound file, video) cover only the ticks from
-    // clipStart up to clipStop, as an unbroken run shows them. They begin at the moment tick
-    // clipStart arrives (0: the run's start) and end at the moment clipStop arrives, where the
-    // run ends with status 0 (-1: the show's own end). The caller makes sure that the run
-    // reaches them (humppa-run tries the run first).
-    int clipStart = 0;
-    int clipStop = -1;
   };
+  // The status of a run stopped by its time limit.
+  static constexpr int kNeverEnded = 3;
 
-  // Applies the options; false with a message on standard error when an output cannot be
-  // opened or named (the caller ends with status 2).
-  bool Configure(const Options& options);
-  // An output failed while the run went on: closes the others and exits with this status.
-  static constexpr int kOutputFailed = 4;
-  // The status of a run ended by `stop`.
-  static constexpr int kInterrupted = 130;
+  void Configure(const Options& options);
+  // `observer` hears of the run from now on (once, however often attached), until detached.
+  void Attach(Observer& observer);
+  void Detach(Observer& observer);
+
+  // Ends the run from outside the show (an output failed, a clip's end, an interrupt, the
+  // time limit) with `status`: time passes no more, nothing more is traced or echoed, and the
+  // loop that steps the sequence returns the status (StepToWait, platform/resume.h) for the
+  // program to end with. The first stop's status stays.
+  void Stop(int status);
+  std::optional<int> Stopped() override { return stopped_; }
 
   // A key given while the run goes on, put into the buffer at `tick` (not before the keys
   // already given).
@@ -90,7 +93,7 @@ public:
   void StartAllegro() override {}
   int Finish(int status) override;
   void TraceLine(const char* line) override;
-  bool Echoes() override { return options_.echo; }
+  bool Echoes() override { return options_.echo && !stopped_; }
   void Suspend() override;
   void Resume(const Handover& handover) override;
 
@@ -100,8 +103,8 @@ public:
 
   // The clock's part of a snapshot (platform/state.h): the moment, the next events, the tick
   // and refresh counts, the sound's frame count, the keys due at the next tick. Read back, the
-  // tick calls `tick` when one was registered and the sound goes on with `music`; the outputs
-  // (files, a clip's edges) are this run's own and stay as they are.
+  // tick calls `tick` when one was registered and the sound goes on with `music`; the
+  // observers (a recording's files, a clip's edges) are this run's own and stay as they are.
   void Keep(StateArchive& a, void (*tick)(), Music* (*music)());
   // Ends the run at the moment this tick arrives (after its keys): AdvanceTo returns there and
   // Arrived() holds. -1: no such stop.
@@ -116,18 +119,14 @@ public:
   void StopAtRefreshes(bool on) { stopAtRefreshes_ = on; }
   // The scripted keys from now on: `keys` (ticks in order), those not past given at their ticks.
   void SetKeys(std::vector<std::pair<int, std::uint16_t>> keys);
-  // Called at every tick the run reaches, after its keys: where a player takes its keyframes.
-  void OnEveryTick(std::function<void(int tick)> f) { everyTick_ = std::move(f); }
 
   std::int64_t Now() const { return now_; }
-  // The simulated time the outputs cover so far (a clip's from its start).
-  std::int64_t Recorded() const { return recording_ ? now_ - clipOrigin_ : 0; }
   std::int64_t Refreshes() const { return refreshes_; }
+  // When the next tick comes (-1: no tick counted), and the next refresh.
+  std::int64_t NextTickAt() const { return tickPeriod_ ? nextTick_ : -1; }
+  std::int64_t NextRefreshAt() const { return nextRefresh_; }
   // The scene playing now, as the trace names it ("tunnel" before the first).
   const std::string& Scene() const { return scene_; }
-  std::int64_t VideoPictures() const { return video_.Pictures(); }
-  // Stereo frames written to the sound file so far.
-  std::int64_t AudioWritten() const { return audioWritten_; }
   // Lets simulated time run on by `units` while the show works (the ticks keep coming).
   void Work(std::int64_t units) { AdvanceTo(now_ + units); }
 
@@ -135,38 +134,19 @@ private:
   void AdvanceTo(std::int64_t when);
   std::int64_t NextEvent() const;
   void RenderAudioTo(std::int64_t when);
-  // Whether an output takes the mixed sound; without one it is not mixed (SyncMusic).
-  // (A clip's files take it from the clip's start.)
-  bool TakesSound() const { return ((wav_ || video_.IsOpen()) && recording_) || options_.sound; }
+  bool SoundTaken() const;
   void OnTick();
-  // Checks the trace and the sound file; ends the run on a write error.
-  void CheckOutputs();
-  [[noreturn]] void OutputFailed(const std::string& line);
-  [[noreturn]] void Interrupted();
-  // Closes every output, the video's last picture `shown` held to timestamp `last`; false
-  // (with one line on standard error) when one of them failed.
-  bool CloseOutputs(const Machine& shown, std::int64_t last);
-  bool CloseOutputs() { return CloseOutputs(machine, RefreshPts()); }
-  // The video's timestamp of the last refresh: its number, or in a clip the simulated time
-  // since the clip's start.
-  std::int64_t RefreshPts() const;
-  bool Clipped() const { return options_.clipStart > 0 || options_.clipStop >= 0; }
-  // The clip's edges: the outputs begin, or the run ends, at this tick's moment.
-  void StartClip();
-  [[noreturn]] void EndClip();
-  // A clip's outputs under their own names until the run reached its end.
-  bool PutStagedInPlace();
-  // The file an output asked for as `path` is written to until then.
-  const std::string& Written(const std::string& path) const;
-  void DropStaged();
-  std::vector<std::pair<std::string, std::string>> staged_;  // (written to, asked for)
+  // Calls `call` on every observer while the run is not stopped.
+  template <typename Call>
+  void Tell(Call&& call) {
+    for (std::size_t i = 0; i < observers_.size() && !stopped_; i++) call(*observers_[i]);
+  }
 
   Options options_;
+  std::vector<Observer*> observers_;
   std::size_t nextKey_ = 0;
-  std::FILE* trace_ = nullptr;
-  std::FILE* wav_ = nullptr;
   std::int64_t now_ = 0;
-  std::int64_t nextRefresh_ = kClockUnitsPerSecond / 70;  // the refresh at time 0 came before the show
+  std::int64_t nextRefresh_ = kRefreshUnits;  // the refresh at time 0 came before the show
   std::int64_t tickPeriod_ = 0;  // 0: no tick
   unsigned millihertz_ = 0;
   std::int64_t nextTick_ = 0;
@@ -176,20 +156,14 @@ private:
   Music* music_ = nullptr;
   std::int64_t audioFrames_ = 0;  // frames of simulated time gone since time 0 (or handed over
                                   // at a resume), mixed or owed
-  std::int64_t audioWritten_ = 0; // written to the sound file
   bool handedOver_ = false;       // the run went on on another backend: this one only returns
   int stopTick_ = -1;             // StopAt's tick
   bool arrived_ = false;          // it came
   bool stopAtRefreshes_ = false;
-  std::function<void(int)> everyTick_;
+  std::optional<int> stopped_;    // Stop's status
   bool finished_ = false;
-  bool failed_ = false;           // an output failed: its line is out, the run ends
   std::int64_t refreshes_ = 0;
   std::string scene_ = "tunnel";
-  VideoRecorder video_;
-  bool recording_ = true;          // the outputs take what happens (in a clip, from its start)
-  std::int64_t clipOrigin_ = 0;    // the simulated moment the outputs began
-  std::unique_ptr<Machine> shown_; // the screen the last refresh before a clip's edge showed
 };
 
 VirtualBackend& DefaultVirtualBackend();

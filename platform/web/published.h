@@ -29,6 +29,7 @@ public:
   void WaitKey() override { clock_.WaitKey(); }
   long Clock() override { return clock_.Clock(); }
   int Ticks() override { return clock_.Ticks(); }
+  std::optional<int> Stopped() override { return clock_.Stopped(); }
   void StartTick(unsigned millihertz, void (*callback)()) override { clock_.StartTick(millihertz, callback); }
   void StartSound(Music* music) override { clock_.StartSound(music); }
   void StopSound() override { clock_.StopSound(); }

@@ -11,6 +11,7 @@
 
 #include "app/data_folder.h"
 #include "tools/datagen/catalogue.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(DataFolder, RefusesWithOneLineBeforeTheShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(EnterFrom(c.from, c.given, c.reel), ::testing::ExitedWithCode(c.status), c.line);
+    EXPECT_EXIT(AsProgram([&] { EnterFrom(c.from, c.given, c.reel); }), ::testing::ExitedWithCode(c.status), c.line);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "bitmap/bitmap.h"
 #include "tests/bitmap/pcx_fixture.h"
+#include "tests/support/program_end.h"
 
 using fixture::Bytes;
 
@@ -111,7 +112,7 @@ TEST(PcxReader, CountsItsPixels) {
 
 // The death tests look at what the show prints on its text screen, echoed to standard output.
 #define EXPECT_STOP(statement, code, pattern) \
-  EXPECT_EXIT({ dup2(2, 1); statement; }, ::testing::ExitedWithCode(code), pattern)
+  EXPECT_EXIT(AsProgram([&] { dup2(2, 1); statement; }), ::testing::ExitedWithCode(code), pattern)
 
 // A special file is refused at once, as a missing one: a FIFO would block the open until a
 // writer came, a device might never end.

@@ -20,6 +20,7 @@
 #include "platform/machine.h"
 #include "platform/random.h"
 #include "show/show.h"
+#include "tests/support/program_end.h"
 
 using fixture::Bytes;
 
@@ -226,7 +227,7 @@ TEST(Assets, SliceStartsAtTheFirstNonZeroRow) {
 }
 
 #define EXPECT_STOP(statement, code, pattern) \
-  EXPECT_EXIT({ dup2(2, 1); statement; }, ::testing::ExitedWithCode(code), pattern)
+  EXPECT_EXIT(AsProgram([&] { dup2(2, 1); statement; }), ::testing::ExitedWithCode(code), pattern)
 
 TEST(AssetsDeathTest, MissingPictureStopsWithTheShowsMessage) {
   fixture::Folder dir;
@@ -252,7 +253,7 @@ TEST(AssetsDeathTest, PictureTooSmallForItsCutsIsRefused) {
     fixture::Folder dir;
     WriteDataSet();
     WriteFile(c.file, [](int, int) { return 1; });
-    EXPECT_EXIT(alkuload(), ::testing::ExitedWithCode(1), std::string("^") + c.message) << c.file.name;
+    EXPECT_EXIT(AsProgram(alkuload), ::testing::ExitedWithCode(1), std::string("^") + c.message) << c.file.name;
   }
 }
 

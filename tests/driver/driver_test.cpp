@@ -14,7 +14,9 @@
 #include "driver/entry.h"
 #include "driver/screen.h"
 #include "platform/console.h"
+#include "platform/virtual/recording.h"
 #include "tests/support/virtual_fixture.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -155,16 +157,17 @@ TEST_F(Keys, NappiReturnsOnAnyOtherKey) {
 
 TEST_F(Keys, NappiOnEscStopsTheMusicAndEnds) {
   const std::string trace = ::testing::TempDir() + "nappi_trace.txt";
-  EXPECT_EXIT(
-      {
-        VirtualBackend::Options options;
-        options.tracePath = trace;
-        vm.Configure(options);
+  EXPECT_EXIT(AsProgram([&] {
+        Recording recording;
+        Recording::Options outputs;
+        outputs.tracePath = trace;
+        if (!recording.Open(outputs)) return;
+        vm.Attach(recording);
         puskuri = new std::uint8_t[64000];
         SetVideoMode(MODE_13H);
         machine.PushKey(0x011B);
         Nappi();
-      },
+      }),
       ::testing::ExitedWithCode(0), "");
   const auto sound = Lines(trace, "sound ");
   ASSERT_EQ(sound.size(), 4u);
@@ -180,13 +183,12 @@ TEST_F(Keys, NappiOnEscStopsTheMusicAndEnds) {
 
 TEST_F(Keys, NappiOnEscPrintsTheMessageWithNoLineEnd) {
   const std::string out = ::testing::TempDir() + "nappi_stdout.txt";
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(AsProgram([&] {
         std::freopen(out.c_str(), "w", stdout);
         puskuri = new std::uint8_t[64000];
         machine.PushKey(0x011B);
         Nappi();
-      },
+      }),
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadFile(out), "Coitus Interruptus...");
 }
@@ -242,11 +244,10 @@ TEST_F(Presentation, PalettiOfAShortFileCountsMissingBytesAs255) {
 
 TEST_F(Presentation, PalettiOfAMissingFileStopsWithTheMissingFileMessage) {
   const std::string out = ::testing::TempDir() + "paletti_stdout.txt";
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(AsProgram([&] {
         std::freopen(out.c_str(), "w", stdout);
         Paletti("no-such-palette.pcx");
-      },
+      }),
       ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(ReadFile(out), "Virhe tiedoston avauksessa: Tiedostoa no-such-palette.pcx ei l\xC3\xB6ydy!\n");
 }

@@ -7,15 +7,15 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
 TEST(PlatformDeathTest, NoBackendChosenSaysSoAndExits) {
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(AsProgram([&] {
         UseBackend(nullptr);
         Idle();
-      },
+      }),
       ::testing::ExitedWithCode(2), "^no platform backend chosen: the program must call UseBackend first\n$");
 }
 

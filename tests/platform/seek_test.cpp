@@ -23,9 +23,11 @@
 #include "platform/player.h"
 #include "platform/trace.h"
 #include "platform/virtual/replay.h"
+#include "platform/virtual/recording.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/tick_hook.h"
 #include "tests/support/trace_recorder.h"
 
 namespace {
@@ -40,17 +42,17 @@ struct Seen {
   std::vector<std::int16_t> sound;  // interleaved stereo
 };
 
-// A live run on the virtual clock that records every line it traces, and where the last
-// hand-over of a seek came in (in lines and in sound frames).
+// A live run on the virtual clock that records every line it traces and its sound, and where
+// the last hand-over of a seek came in (in lines and in sound frames).
 class Recorder : public TraceRecorder {
 public:
-  bool Echoes() override { return false; }
   void Resume(const Handover& h) override {
     VirtualBackend::Resume(h);
     resumedLine = lines.size();
-    resumedFrame = AudioWritten();
+    resumedFrame = recording.AudioWritten();
     resumedAt = h.at;
   }
+  Recording recording;
   std::map<int, std::size_t> lineAtTick;  // how many lines there were when each tick came
   std::size_t resumedLine = 0;
   std::int64_t resumedFrame = 0;
@@ -94,14 +96,19 @@ Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)>
     Recorder live;
     VirtualBackend::Options options;
     options.keys = keys;
-    options.wavPath = wav;
-    options.player = true;
-    options.control = [&live, control](int tick) {
+    options.echo = false;
+    options.viewerDrives = true;
+    TickHook viewer([&live, control](int tick) {
       live.lineAtTick[tick] = live.lines.size();
       if (control) control(tick);
-    };
+    });
+    Recording::Options outputs;
+    outputs.wavPath = wav;
     UseBackend(&live);
-    EXPECT_TRUE(live.Configure(options));
+    live.Configure(options);
+    live.Attach(viewer);
+    EXPECT_TRUE(live.recording.Open(outputs));
+    live.Attach(live.recording);
     ThePlayer() = Player();
     std::filesystem::current_path(kData);
     sequence.calls.reset();
@@ -260,12 +267,12 @@ TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
   std::filesystem::current_path(kData);
   VirtualBackend live;  // (a recorder would keep every line)
   VirtualBackend::Options options;
-  options.player = true;
+  options.viewerDrives = true;
   options.echo = false;
   int seeks = 0;
   long afterTen = -1, afterAll = -1;
   std::minstd_rand pick;
-  options.control = [&](int tick) {
+  TickHook viewer([&](int tick) {
     if (ThePlayer().SeekWaiting() || seeks >= 1000 || tick % 7 != 0) return;
     // Every scene, back and forth, a few with a key given just before. The first seeks go to the
     // end and into the tunnel and out of it: the shared pictures' first return keeps a copy of
@@ -276,9 +283,10 @@ TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
     ThePlayer().Seek(target);
     if (++seeks == 10) afterTen = ResidentKb();
     if (seeks == 1000) afterAll = ResidentKb();
-  };
+  });
   UseBackend(&live);
-  ASSERT_TRUE(live.Configure(options));
+  live.Configure(options);
+  live.Attach(viewer);
   ThePlayer() = Player();
   UseTimeline(false);
   show::kCalls.reset();

@@ -21,6 +21,7 @@
 #include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
+#include "tests/support/tick_hook.h"
 #include "tests/support/trace_recorder.h"
 #include "show/show.h"
 
@@ -32,6 +33,10 @@ using Keys = Timeline::Keys;
 class Recorder : public TraceRecorder {
 public:
   std::vector<std::int16_t> sound;
+
+private:
+  bool TakesSound() const override { return true; }
+  void Mixed(VirtualBackend&, const std::int16_t* s, int frames) override { sound.insert(sound.end(), s, s + 2 * frames); }
 };
 
 struct Seen {
@@ -50,17 +55,19 @@ struct Runner {
     std::size_t line = 0, frame = 0;
     bool taken = at < 0;
     Timeline timeline(calls);
-    vm.OnEveryTick([&](int tick) {
+    TickHook hook([&](int tick) {
       if (tick != at || taken) return;
       taken = true;
       line = vm.lines.size();
       frame = vm.sound.size();
       seen.snapshot = timeline.Snapshot(vm);
     });
+    vm.Attach(hook);
     for (const auto& key : keys) vm.AddKey(key.first, key.second);
     UseBackend(&vm);
     while (!calls.step()) PassTime();
     vm.Finish(0);
+    vm.Detach(hook);
     seen.lines.assign(vm.lines.begin() + static_cast<long>(line), vm.lines.end());
     seen.sound.assign(vm.sound.begin() + static_cast<long>(frame), vm.sound.end());
     return seen;
@@ -70,8 +77,7 @@ struct Runner {
 void Configure(Recorder& vm) {
   VirtualBackend::Options options;
   options.echo = false;
-  options.sound = [&vm](const std::int16_t* s, int frames) { vm.sound.insert(vm.sound.end(), s, s + 2 * frames); };
-  ASSERT_TRUE(vm.Configure(options));
+  vm.Configure(options);
 }
 
 class Snapshots : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/music.h"
+#include "platform/virtual/recording.h"
 #include "platform/virtual/virtual.h"
 
 namespace {
@@ -16,12 +17,21 @@ namespace {
 constexpr std::int64_t kSecond = kClockUnitsPerSecond;
 constexpr std::int64_t kAudioFrame = kClockUnitsPerSecond / VirtualBackend::kAudioRate;
 
-// One machine with its own player and the outputs of `options`.
+// Takes the sound as a frontend does, and drops it.
+struct SoundTaker : VirtualBackend::Observer {
+  bool TakesSound() const override { return true; }
+};
+
+// One machine with its own player, and the recording of `outputs` or the sound taken by
+// `taker` when given.
 struct MusicRun {
   VirtualBackend vm;
+  Recording recording;
   Music music;
-  explicit MusicRun(const VirtualBackend::Options& options) {
-    EXPECT_TRUE(vm.Configure(options));
+  explicit MusicRun(const Recording::Options& outputs, VirtualBackend::Observer* taker = nullptr) {
+    EXPECT_TRUE(recording.Open(outputs));
+    vm.Attach(recording);
+    if (taker) vm.Attach(*taker);
     EXPECT_TRUE(music.Load(std::string(HUMPPA_DATA_DIR) + "/humppa.xm"));
     vm.StartSound(&music);
   }
@@ -57,10 +67,10 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
        }},
   };
   for (const auto& c : cases) {
-    VirtualBackend::Options toWav, toCallback, none;
+    Recording::Options toWav, none;
     toWav.wavPath = ::testing::TempDir() + "virtual_music.wav";
-    toCallback.sound = [](const std::int16_t*, int) {};  // as a frontend takes the sound
-    MusicRun recorded(toWav), handedOn(toCallback), bare(none), jumped(none);
+    SoundTaker frontend;
+    MusicRun recorded(toWav), handedOn(none, &frontend), bare(none), jumped(none);
     for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
     EXPECT_EQ(bare.music.Position(), recorded.music.Position()) << c.name;
     jumped.music.Resume(VirtualBackend::kAudioRate, recorded.music.Position());

@@ -15,6 +15,7 @@
 
 #include "reel/reel.h"
 #include "tests/support/sequence_run.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -153,11 +154,10 @@ TEST(Reel, AMissingCardIsReportedAsTheShowReportsAMissingPicture) {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(AsProgram([&] {
         dup2(2, 1);
         reel::main();
-      },
+      }),
       ::testing::ExitedWithCode(1), "Tiedostoa REEL3\\.PCX ei löydy!");
   ASSERT_EQ(chdir(cwd), 0);
   std::system(("rm -rf '" + folder + "'").c_str());

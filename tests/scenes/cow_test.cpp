@@ -15,6 +15,7 @@
 #include "scenes/window.h"
 #include "tests/scenes/scene_pacing.h"
 #include "scenes/cow.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -87,11 +88,10 @@ TEST(CowScene, LoadsAndFreesItsPictures) {
 TEST(CowScene, MissingPictureStopsBeforeTheFirstFrame) {
   const std::filesystem::path empty = std::filesystem::temp_directory_path() / "humppa-cow-empty";
   std::filesystem::create_directories(empty);
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(AsProgram([&] {
         std::filesystem::current_path(empty);
         LehmaEfu();
-      },
+      }),
       ::testing::ExitedWithCode(1), "");
 }
 

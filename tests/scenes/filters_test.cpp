@@ -161,15 +161,13 @@ TEST(Soft, InPlaceMatchesTheWordByWordOrderOnTheShowsPictures) {
 }
 
 // Every frame the seven scenes show, softened again as an input of its own.
-class FrameCatcher : public VirtualBackend {
+class FrameCatcher : public VirtualBackend::Observer {
 public:
-  void Changed(ScreenChange what, int rows) override {
-    if (what == ScreenChange::kFrame) {
-      frames++;
-      const std::string d = InPlaceDifference(Frame(machine.frame, machine.frame + 64000));
-      if (!d.empty() && first.empty()) first = "frame " + std::to_string(frames) + ": " + d;
-    }
-    VirtualBackend::Changed(what, rows);
+  void ScreenChanged(VirtualBackend&, ScreenChange what, int) override {
+    if (what != ScreenChange::kFrame) return;
+    frames++;
+    const std::string d = InPlaceDifference(Frame(machine.frame, machine.frame + 64000));
+    if (!d.empty() && first.empty()) first = "frame " + std::to_string(frames) + ": " + d;
   }
   int frames = 0;
   std::string first;
@@ -178,8 +176,10 @@ public:
 TEST(Soft, InPlaceMatchesTheWordByWordOrderOnEveryFrameOfTheScenes) {
   const std::filesystem::path data = HUMPPA_DATA_DIR;
   if (!std::filesystem::exists(data / "FAIJA.PCX")) GTEST_SKIP() << "no data set in " << data;
+  VirtualBackend vm;
   FrameCatcher catcher;
-  UseBackend(&catcher);
+  vm.Attach(catcher);
+  UseBackend(&vm);
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(data);
   BuildTables();

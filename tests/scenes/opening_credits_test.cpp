@@ -10,6 +10,7 @@
 #include "raster/raster.h"
 #include "tests/scenes/scene_pacing.h"
 #include "scenes/scenes.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -82,11 +83,10 @@ TEST_F(LateScene, OpeningPicturesRunTheirFramesOrStopAtAKey) {
 TEST_F(LateScene, MissingCreditsPictureStops) {
   const std::filesystem::path empty = std::filesystem::temp_directory_path() / "humppa-credits-empty";
   std::filesystem::create_directories(empty);
-  EXPECT_EXIT(
-      {
+  EXPECT_EXIT(AsProgram([&] {
         std::filesystem::current_path(empty);
         EndCredit();
-      },
+      }),
       ::testing::ExitedWithCode(1), "");
 }
 

@@ -11,6 +11,7 @@
 #include "driver/assets.h"
 #include "scenes/gestures.h"
 #include "scenes/sizecheck.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(PictureGuard, TextureOfTheCow) {
     if (k.enough) {
       NeedPictureSize(&kapy, "KAPY.PCX", 91, 81);
     } else {
-      EXPECT_EXIT(NeedPictureSize(&kapy, "KAPY.PCX", 91, 81), ::testing::ExitedWithCode(1),
+      EXPECT_EXIT(AsProgram([&] { NeedPictureSize(&kapy, "KAPY.PCX", 91, 81); }), ::testing::ExitedWithCode(1),
                   "KAPY.PCX: the picture is " + name + " pixels, the show needs at least 91 x 81")
           << name;
     }
@@ -46,7 +47,7 @@ TEST(PictureGuard, SourceOfTheMosaic) {
     if (k.enough) {
       NeedPicturePixels(&eleet, "ELEET.PCX", 65536);
     } else {
-      EXPECT_EXIT(NeedPicturePixels(&eleet, "ELEET.PCX", 65536), ::testing::ExitedWithCode(1),
+      EXPECT_EXIT(AsProgram([&] { NeedPicturePixels(&eleet, "ELEET.PCX", 65536); }), ::testing::ExitedWithCode(1),
                   "ELEET.PCX: the picture has " + name + " pixels, the show needs at least 65536")
           << name;
     }
@@ -57,7 +58,7 @@ TEST(PictureGuard, GesturesStopBeforeTheirFirstFrame) {
   const std::vector<std::uint8_t> screen(64000, 1);
   const auto small = std::make_unique<Bitmap>(0, 0, 255, 199, screen.data());
   eleet = small.get();
-  EXPECT_EXIT(Eleet(), ::testing::ExitedWithCode(1), "ELEET.PCX: the picture has 256 x 200 pixels");
+  EXPECT_EXIT(AsProgram([] { Eleet(); }), ::testing::ExitedWithCode(1), "ELEET.PCX: the picture has 256 x 200 pixels");
   eleet = nullptr;
 }
 

@@ -16,18 +16,19 @@ namespace {
 const std::filesystem::path kData = HUMPPA_DATA_DIR;
 
 // The CRC of every frame copied to the screen, and the simulated time at the end.
-class FrameLog : public VirtualBackend {
+class FrameLog : public VirtualBackend::Observer {
 public:
-  void Changed(ScreenChange what, int rows) override {
+  void ScreenChanged(VirtualBackend&, ScreenChange what, int) override {
     if (what == ScreenChange::kFrame) crcs.push_back(crc32(0, machine.frame, sizeof machine.frame));
-    VirtualBackend::Changed(what, rows);
   }
   std::vector<unsigned long> crcs;
 };
 
 std::vector<unsigned long> RunFresh(void (*scene)()) {
+  VirtualBackend vm;
   FrameLog log;
-  FreshShow fresh(log, kData);
+  vm.Attach(log);
+  FreshShow fresh(vm, kData);
   scene();
   return log.crcs;
 }
@@ -59,11 +60,11 @@ TEST(FreshShow, RunsDoNotAddUpTheirSimulatedTime) {
   // the program after 20 simulated minutes; each fresh start has its clock at 0.
   if (!std::filesystem::exists(kData / "LEHMA1.PCX")) GTEST_SKIP() << "no data set in " << kData;
   for (int run = 0; run < 4; run++) {
-    FrameLog log;
-    FreshShow fresh(log, kData);
-    EXPECT_EQ(log.Now(), 0) << "run " << run;
+    VirtualBackend vm;
+    FreshShow fresh(vm, kData);
+    EXPECT_EQ(vm.Now(), 0) << "run " << run;
     LehmaEfu();
-    EXPECT_EQ(log.Now(), 600 * kClockUnitsPerSecond / 24) << "run " << run;
+    EXPECT_EQ(vm.Now(), 600 * kClockUnitsPerSecond / 24) << "run " << run;
   }
 }
 

@@ -7,16 +7,16 @@
 #include "platform/trace.h"
 #include "platform/virtual/virtual.h"
 
-class TraceRecorder : public VirtualBackend {
+// The machine with its own observer attached: a test uses it as the backend and reads `lines`.
+class TraceRecorder : public VirtualBackend, protected VirtualBackend::Observer {
 public:
-  void Changed(ScreenChange what, int rows) override {
+  TraceRecorder() { Attach(*this); }
+  std::vector<std::string> lines;
+
+protected:
+  void ScreenChanged(VirtualBackend&, ScreenChange what, int rows) override {
     const std::string line = ScreenChangeLine(what, rows, Ticks());
     if (!line.empty()) lines.push_back(line);
-    VirtualBackend::Changed(what, rows);
   }
-  void TraceLine(const char* line) override {
-    lines.push_back(line);
-    VirtualBackend::TraceLine(line);
-  }
-  std::vector<std::string> lines;
+  void Traced(VirtualBackend&, const char* line) override { lines.push_back(line); }
 };
