@@ -308,8 +308,9 @@ TEST(AssetsShow, StartPictureThenBottomStrip) {
   // The fixture holds the shared pictures only; the scenes' own come from the data set, so
   // that the runner takes the folder. What matters here is the trace up to the first scene.
   for (const std::string& name : DataPictures(false))
-    if (access(name.c_str(), F_OK) != 0)
+    if (access(name.c_str(), F_OK) != 0) {
       ASSERT_EQ(symlink((std::string(HUMPPA_DATA_DIR) + "/" + name).c_str(), name.c_str()), 0) << name;
+    }
   RunShow(dir.Path(), dir / "trace.txt", status);
   ASSERT_TRUE(WIFEXITED(status)) << status;
 
