@@ -1,7 +1,5 @@
-// Allegro's start-up, handed to the backend in use.
+// Allegro's start-up, which starts nothing: the only part of Allegro the show relied on, its
+// timer, is the sound kit's tick, which every backend serves on its own clock.
 #include "platform/allegro.h"
 
-#include "platform/backend.h"
-#include "platform/machine.h"
-
-void StartAllegro() { CurrentBackend().StartAllegro(); }
+void StartAllegro() {}

@@ -3,5 +3,5 @@
 // its own clock.
 #pragma once
 
-// allegro_init and install_timer, where the show calls them: a backend may act on them.
+// allegro_init and install_timer, where the show calls them.
 void StartAllegro();

@@ -47,8 +47,6 @@ public:
   virtual void StartTick(unsigned millihertz, void (*callback)()) = 0;
   virtual void StartSound(Music* music) = 0;
   virtual void StopSound() = 0;
-  // Allegro's two start-up calls, where the backend wants them.
-  virtual void StartAllegro() = 0;
   // The program ends with `status`: flush, close, release. Returns the status the program
   // ends with, which is `status` unless closing failed (an output that could not be written).
   virtual int Finish(int status) = 0;
@@ -56,7 +54,7 @@ public:
   virtual void TraceLine(const char* line) { (void)line; }
   // Whether the run speaks: what the show prints is echoed to standard output and the
   // platform's notes (music that cannot be loaded) go to standard error. A replay of the
-  // viewer's player or a trial run says nothing.
+  // viewer's player says nothing.
   virtual bool Echoes() { return true; }
   // The status the run was stopped with from outside the show (the virtual machine's time
   // limit, an output that failed, a clip's end), once it was: the sequence is stepped no more

@@ -46,7 +46,8 @@ void FreePictures(Sequence& s);
 // Runs the reel from where it stands to its next wait; true once it has ended normally.
 bool Step();
 // Plays the reel once (title card, the lamp, the pyramid, the dancer, the end card) with the
-// humppa playing; returns 0 at its end. Esc ends it as it ends the show, with an exit.
+// humppa playing; returns as show::main does. Esc ends it as it ends the show, through
+// ExitProgram.
 int main();
 // Gives the reel the state of a program just started, as show::Reset does for the show (its
 // objects and studio released as well), so that main() can run again in the same process.

@@ -30,7 +30,9 @@ Sequence& State();
 // Runs the show from where it stands to its next wait; true once it has ended normally (the
 // other ends, Esc and the fatal stops, leave through ExitProgram).
 bool Step();
-// Runs the whole show once; returns 0 at the normal end. Every other end exits.
+// Runs the whole show once; returns 0 at the normal end, or the status of a run stopped from
+// outside the show (StepToWait). Its own other ends, Esc and the fatal stops, throw ProgramExit
+// from ExitProgram to the program's main.
 int main();
 // Gives the show the state of a program just started (its pictures released, every global
 // back to its start value, the machine and the random generator new), so that main() can run

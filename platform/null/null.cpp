@@ -87,9 +87,6 @@ void NullBackend::StopSound() {
   if (Music* playing = std::exchange(music_, nullptr)) playing->Stop();
 }
 
-// Where a backend wants Allegro's start-up (the window's timer is the sound kit's tick): none.
-void NullBackend::StartAllegro() {}
-
 // A window closes its trace, its audio device and itself here, and a failed close turns a
 // status of 0 into 1; the null backend has nothing to close.
 int NullBackend::Finish(int status) {

@@ -21,7 +21,6 @@ public:
   void Changed(ScreenChange what, int rows) override;
   void StartSound(Music* music) override;
   void StopSound() override;
-  void StartAllegro() override;
   int Finish(int status) override;
   // The viewer's player: a seek's start and its hand-over.
   void Suspend() override;

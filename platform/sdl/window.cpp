@@ -99,7 +99,6 @@ public:
   void StartSound(Music* music) override;
   void StopSound() override;
   // The show's timer is the sound kit's tick, served by the audio clock: no timer library.
-  void StartAllegro() override {}
   int Finish(int status) override;
   void TraceLine(const char* line) override { WriteTrace("%s\n", line); }
 

@@ -95,7 +95,6 @@ public:
   void StartSound(Music* music) override;
   void StopSound() override;
   // Allegro's start-up wants a display; the terminal needs nothing of it.
-  void StartAllegro() override {}
   int Finish(int status) override;
   void Suspend() override;
   void Resume(const Handover& handover) override;

@@ -90,7 +90,6 @@ public:
   void StartTick(unsigned millihertz, void (*callback)()) override;
   void StartSound(Music* music) override;
   void StopSound() override;
-  void StartAllegro() override {}
   int Finish(int status) override;
   void TraceLine(const char* line) override;
   bool Echoes() override { return options_.echo && !stopped_; }

@@ -33,7 +33,6 @@ public:
   void StartTick(unsigned millihertz, void (*callback)()) override { clock_.StartTick(millihertz, callback); }
   void StartSound(Music* music) override { clock_.StartSound(music); }
   void StopSound() override { clock_.StopSound(); }
-  void StartAllegro() override { clock_.StartAllegro(); }
   int Finish(int status) override;
   void TraceLine(const char* line) override;
   // A seek's hand-over also tells the page "seek TICK": the trace from there on is an

@@ -56,7 +56,6 @@ public:
   void StartTick(unsigned millihertz, void (*callback)()) override;
   void StartSound(Music* music) override;
   void StopSound() override;
-  void StartAllegro() override {}
   int Finish(int status) override;
   // The show's trace lines go to the page too (window.humppa.trace), as in the deterministic mode.
   void TraceLine(const char* line) override { PublishLine(line); }
