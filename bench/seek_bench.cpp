@@ -14,6 +14,7 @@
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/fresh_player.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
     };
     UseBackend(&live);
     live.Configure(options);
-    ThePlayer() = Player();
+    const FreshPlayer player;
     UseTimeline(sequence.reel);
     sequence.calls.reset();
     try {
