@@ -1,5 +1,5 @@
 // The timelines the viewer's player shows: the show's and the reel's length and scene starts,
-// in ticks with no key pressed (tests/seek_test.cpp checks them against unbroken runs).
+// in ticks with no key pressed (tests/platform/seek_test.cpp checks them against unbroken runs).
 #pragma once
 #include <vector>
 

@@ -27,16 +27,16 @@ void BM_ReelFrame(benchmark::State& state) {
   const bool film = state.range(1);
   std::vector<std::uint8_t> frame(64000);
   puskuri = frame.data();
-  Paletti((std::string(HUMPPA_DATA_DIR) + "/AIJAT.PCX").c_str());  // the show's palette, for kalvo
+  Paletti((std::string(HUMPPA_DATA_DIR) + "/AIJAT.PCX").c_str());  // the show's palette, for filmColours
   BuildTables();
   SetSceneWindow();
-  AvaaStudio();
+  OpenStudio();
   const auto backdrop = Load(part.backdrop), texture = Load(part.texture);
-  part.alku(backdrop.get(), texture.get());
+  part.start(backdrop.get(), texture.get());
   int n = 0;
   for (auto _ : state) {
-    part.liike(n);
-    part.piirra(n);
+    part.move(n);
+    part.draw(n);
     if (film) {
       LisaaNoiseVert(puskuri, n);
       Soft(puskuri, puskuri);
@@ -46,8 +46,8 @@ void BM_ReelFrame(benchmark::State& state) {
     // The pyramid's motion changes its fills in order: it runs from frame 0 again at the end.
     if (++n == part.frames) n = 0;
   }
-  part.loppu();
-  SuljeStudio();
+  part.end();
+  CloseStudio();
   puskuri = nullptr;
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

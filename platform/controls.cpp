@@ -5,6 +5,38 @@
 
 #include "platform/player.h"
 
+namespace {
+
+struct ControlKeys {
+  Control control;
+  char letter;  // with Ctrl
+  MoveKey key;  // with Ctrl, where the move has a key of its own
+};
+constexpr ControlKeys kControlKeys[] = {
+    {Control::kPause, 'p', MoveKey::kNone},
+    {Control::kBack, 'b', MoveKey::kLeft},
+    {Control::kOn, 'f', MoveKey::kRight},
+    {Control::kStart, 'a', MoveKey::kHome},
+    {Control::kPreviousScene, 'u', MoveKey::kPageUp},
+    {Control::kNextScene, 'd', MoveKey::kPageDown},
+    {Control::kStep, 'n', MoveKey::kPeriod},
+};
+
+}  // namespace
+
+Control ControlOfLetter(char letter) {
+  for (const ControlKeys& keys : kControlKeys)
+    if (keys.letter == letter) return keys.control;
+  return Control::kNone;
+}
+
+Control ControlOfMoveKey(MoveKey key) {
+  if (key == MoveKey::kNone) return Control::kNone;
+  for (const ControlKeys& keys : kControlKeys)
+    if (keys.key == key) return keys.control;
+  return Control::kNone;
+}
+
 bool ApplyControl(Control control, int tick) {
   Player& player = ThePlayer();
   const int from = player.WaitingSeek().value_or(tick);

@@ -14,6 +14,15 @@ enum class Control {
   kStep,           // paused: one tick on (playing: pause)
 };
 
+// The keys of the controls, one table for every live backend (platform/controls.cpp): each
+// control is Ctrl with its letter, and most also Ctrl with a key that names the move. Each
+// backend only turns its own key codes into these (SDL's in the window, the bytes and escape
+// sequences in the terminal, the browser's key names on the page).
+enum class MoveKey { kNone, kLeft, kRight, kHome, kPageUp, kPageDown, kPeriod };
+// The control of Ctrl + `letter` (a lowercase letter) or of Ctrl + `key`; kNone for none.
+Control ControlOfLetter(char letter);
+Control ControlOfMoveKey(MoveKey key);
+
 // Applies the control to the player (ThePlayer()) with the show at `tick`. A seek goes from the
 // target of a seek that waits, so that keys pressed quickly add up. True when the player's
 // pause changed.

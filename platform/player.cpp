@@ -27,3 +27,15 @@ Player& ThePlayer() {
   static Player player;
   return player;
 }
+
+PlayerGate PlayerGateNow() {
+  const Player& player = ThePlayer();
+  if (player.SeekWaiting()) return PlayerGate::kSeek;
+  return player.Paused() ? PlayerGate::kHeld : PlayerGate::kOpen;
+}
+
+bool PassPlayerGate(const std::function<void()>& stay) {
+  PlayerGate gate;
+  while ((gate = PlayerGateNow()) == PlayerGate::kHeld) stay();
+  return gate == PlayerGate::kOpen;
+}

@@ -8,6 +8,7 @@
 // reach the show.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,3 +64,19 @@ private:
 
 // The one player of the program.
 Player& ThePlayer();
+
+// What a live backend's wait does about the player, the same in every live backend: a seek
+// that waits comes first (the wait returns at once, and the player takes it between two steps
+// of the show), then a pause (the wait holds: the backend stays responsive and shows its
+// picture, and none of the show's time passes), else the wait is the backend's own.
+enum class PlayerGate {
+  kOpen,  // wait as usual
+  kSeek,  // return now
+  kHeld,  // paused: hold
+};
+PlayerGate PlayerGateNow();
+
+// The window's and the terminal's gate before a wait: while held, calls `stay` (the backend's
+// own step: show what changed, sleep for an event and take it) until the player is unpaused or
+// a seek waits. True when the wait goes on, false when it returns for a seek.
+bool PassPlayerGate(const std::function<void()>& stay);

@@ -5,14 +5,9 @@
 #include "reel/stage.h"
 
 namespace {
-const Bitmap* esilla = nullptr;  // the card being filmed
+const Bitmap* shown = nullptr;  // the card being filmed
 }  // namespace
 
-void KorttiAlku(const Bitmap* kortti) { esilla = kortti; }
+void CardStart(const Bitmap* card) { shown = card; }
 
-void KorttiPiirra(int) { esilla->Ruudulle(0, 0, puskuri, -1); }
-
-void Kortti(const char* nimi, const Bitmap* kortti, int ruutuja) {
-  KorttiAlku(kortti);
-  Osa(nimi, ruutuja, nullptr, KorttiPiirra);
-}
+void CardDraw(int) { shown->Ruudulle(0, 0, puskuri, -1); }

@@ -6,13 +6,13 @@
 
 #include "engine3d/engine3d.h"
 
-int Piste(Object* o, Kohta p, int taso) {
-  return o->AddPoint(static_cast<std::int32_t>(std::lround(p.x * kYksikko)),
-                     static_cast<std::int32_t>(std::lround(p.y * kYksikko)),
-                     static_cast<std::int32_t>(std::lround(p.z * kYksikko)), static_cast<short>(taso));
+int AddPixelPoint(Object* o, Vec3 p, int level) {
+  return o->AddPoint(static_cast<std::int32_t>(std::lround(p.x * kUnitsPerPixel)),
+                     static_cast<std::int32_t>(std::lround(p.y * kUnitsPerPixel)),
+                     static_cast<std::int32_t>(std::lround(p.z * kUnitsPerPixel)), static_cast<short>(level));
 }
 
-void Kolmio(Object* o, int a, int b, int c, Kohta sisalla) {
+void AddOutwardTriangle(Object* o, int a, int b, int c, Vec3 inside) {
   if (a < 0 || b < 0 || c < 0) return;
   const Vector* A = o->vector[0][a];
   const Vector* B = o->vector[0][b];
@@ -22,77 +22,77 @@ void Kolmio(Object* o, int a, int b, int c, Kohta sisalla) {
   const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
   // The engine shows a triangle whose corners run clockwise on the screen, which is the side
   // (B - A) x (C - A) points to: that side must look away from the inside.
-  const double out = nx * (A->x - sisalla.x * kYksikko) + ny * (A->y - sisalla.y * kYksikko) +
-                     nz * (A->z - sisalla.z * kYksikko);
+  const double out = nx * (A->x - inside.x * kUnitsPerPixel) + ny * (A->y - inside.y * kUnitsPerPixel) +
+                     nz * (A->z - inside.z * kUnitsPerPixel);
   if (out >= 0)
     o->AddPoly(a, b, c);
   else
     o->AddPoly(a, c, b);
 }
 
-void Nivel(Object* o, Kohta p, int j) {
-  o->AddJoint(static_cast<std::int32_t>(std::lround(p.x * kYksikko)),
-              static_cast<std::int32_t>(std::lround(p.y * kYksikko)),
-              static_cast<std::int32_t>(std::lround(p.z * kYksikko)), static_cast<short>(j));
+void AddPixelJoint(Object* o, Vec3 p, int j) {
+  o->AddJoint(static_cast<std::int32_t>(std::lround(p.x * kUnitsPerPixel)),
+              static_cast<std::int32_t>(std::lround(p.y * kUnitsPerPixel)),
+              static_cast<std::int32_t>(std::lround(p.z * kUnitsPerPixel)), static_cast<short>(j));
 }
 
-void Kiekko(Object* o, Kohta k, Kohta u, Kohta v, float sade, int lohkot, Kohta sisalla, int taso) {
-  const int m = Piste(o, k, taso);
-  std::vector<int> reuna;
-  for (int j = 0; j < lohkot; j++) {
-    const float t = 6.2831853f * j / lohkot, cu = sade * std::cos(t), cv = sade * std::sin(t);
-    reuna.push_back(Piste(o, {k.x + cu * u.x + cv * v.x, k.y + cu * u.y + cv * v.y, k.z + cu * u.z + cv * v.z}, taso));
+void AddDisc(Object* o, Vec3 centre, Vec3 u, Vec3 v, float radius, int segments, Vec3 inside, int level) {
+  const int m = AddPixelPoint(o, centre, level);
+  std::vector<int> rim;
+  for (int j = 0; j < segments; j++) {
+    const float t = 6.2831853f * j / segments, cu = radius * std::cos(t), cv = radius * std::sin(t);
+    rim.push_back(AddPixelPoint(
+        o, {centre.x + cu * u.x + cv * v.x, centre.y + cu * u.y + cv * v.y, centre.z + cu * u.z + cv * v.z}, level));
   }
-  for (int j = 0; j < lohkot; j++) Kolmio(o, m, reuna[j], reuna[(j + 1) % lohkot], sisalla);
+  for (int j = 0; j < segments; j++) AddOutwardTriangle(o, m, rim[j], rim[(j + 1) % segments], inside);
 }
 
-void Laatikko(Object* o, Kohta k, float hx, float hy, float hz, int taso) {
+void AddBox(Object* o, Vec3 centre, float hx, float hy, float hz, int level) {
   int p[8];
   for (int i = 0; i < 8; i++)
-    p[i] = Piste(o, {k.x + (i & 1 ? hx : -hx), k.y + (i & 2 ? hy : -hy), k.z + (i & 4 ? hz : -hz)}, taso);
-  static const int kSivut[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                   {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-  for (const auto& s : kSivut) {
-    Kolmio(o, p[s[0]], p[s[1]], p[s[2]], k);
-    Kolmio(o, p[s[0]], p[s[2]], p[s[3]], k);
+    p[i] = AddPixelPoint(
+        o, {centre.x + (i & 1 ? hx : -hx), centre.y + (i & 2 ? hy : -hy), centre.z + (i & 4 ? hz : -hz)}, level);
+  static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  for (const auto& s : kFaces) {
+    AddOutwardTriangle(o, p[s[0]], p[s[1]], p[s[2]], centre);
+    AddOutwardTriangle(o, p[s[0]], p[s[2]], p[s[3]], centre);
   }
 }
 
-void Sorvi(Object* o, Kohta pohja, int akseli, const float* matka, const float* sade, int renkaat,
-           int lohkot, int taso) {
-  auto paikka = [&](float a, float r, int j) {
-    const float t = 6.2831853f * j / lohkot;
+void AddLathe(Object* o, Vec3 base, int axis, const float* along, const float* radius, int rings, int segments,
+              int level) {
+  auto onRing = [&](float a, float r, int j) {
+    const float t = 6.2831853f * j / segments;
     const float u = r * std::cos(t), w = r * std::sin(t);
-    return akseli == 0 ? Kohta{pohja.x + a, pohja.y + u, pohja.z + w}
-                       : Kohta{pohja.x + u, pohja.y + a, pohja.z + w};
+    return axis == 0 ? Vec3{base.x + a, base.y + u, base.z + w} : Vec3{base.x + u, base.y + a, base.z + w};
   };
-  auto akselilla = [&](float a) {
-    return akseli == 0 ? Kohta{pohja.x + a, pohja.y, pohja.z} : Kohta{pohja.x, pohja.y + a, pohja.z};
+  auto onAxis = [&](float a) {
+    return axis == 0 ? Vec3{base.x + a, base.y, base.z} : Vec3{base.x, base.y + a, base.z};
   };
   // A ring of radius 0 is one point, the tip of the body.
-  std::vector<std::vector<int>> rengas(renkaat);
-  for (int k = 0; k < renkaat; k++) {
-    if (sade[k] <= 0) {
-      rengas[k].assign(lohkot, Piste(o, akselilla(matka[k]), taso));
+  std::vector<std::vector<int>> ring(rings);
+  for (int k = 0; k < rings; k++) {
+    if (radius[k] <= 0) {
+      ring[k].assign(segments, AddPixelPoint(o, onAxis(along[k]), level));
     } else {
-      for (int j = 0; j < lohkot; j++) rengas[k].push_back(Piste(o, paikka(matka[k], sade[k], j), taso));
+      for (int j = 0; j < segments; j++) ring[k].push_back(AddPixelPoint(o, onRing(along[k], radius[k], j), level));
     }
   }
-  const Kohta keski = akselilla((matka[0] + matka[renkaat - 1]) / 2);
-  for (int k = 0; k + 1 < renkaat; k++) {
-    const Kohta sisa = akselilla((matka[k] + matka[k + 1]) / 2);
-    for (int j = 0; j < lohkot; j++) {
-      const int j2 = (j + 1) % lohkot;
-      const int a = rengas[k][j], b = rengas[k][j2], c = rengas[k + 1][j2], d = rengas[k + 1][j];
-      if (a != b) Kolmio(o, a, b, c, sisa);
-      if (c != d) Kolmio(o, a, c, d, sisa);
+  const Vec3 centre = onAxis((along[0] + along[rings - 1]) / 2);
+  for (int k = 0; k + 1 < rings; k++) {
+    const Vec3 inner = onAxis((along[k] + along[k + 1]) / 2);
+    for (int j = 0; j < segments; j++) {
+      const int j2 = (j + 1) % segments;
+      const int a = ring[k][j], b = ring[k][j2], c = ring[k + 1][j2], d = ring[k + 1][j];
+      if (a != b) AddOutwardTriangle(o, a, b, c, inner);
+      if (c != d) AddOutwardTriangle(o, a, c, d, inner);
     }
   }
   // Ends that are rings, not tips, get a fan around a centre point.
   for (int e = 0; e < 2; e++) {
-    const int k = e ? renkaat - 1 : 0;
-    if (sade[k] <= 0) continue;
-    const int m = Piste(o, akselilla(matka[k]), taso);
-    for (int j = 0; j < lohkot; j++) Kolmio(o, m, rengas[k][j], rengas[k][(j + 1) % lohkot], keski);
+    const int k = e ? rings - 1 : 0;
+    if (radius[k] <= 0) continue;
+    const int m = AddPixelPoint(o, onAxis(along[k]), level);
+    for (int j = 0; j < segments; j++) AddOutwardTriangle(o, m, ring[k][j], ring[k][(j + 1) % segments], centre);
   }
 }

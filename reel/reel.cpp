@@ -27,28 +27,26 @@ namespace {
 
 // The grain of the show's opening cards: r mod 4 added to every pixel, one draw each (the
 // cards are painted in colours up to 28, so the grain keeps them on the film).
-void Rakeista(Bitmap* kortti) {
-  const std::int64_t n = static_cast<std::int64_t>(kortti->w) * kortti->h;
-  for (std::int64_t i = 0; i < n; i++)
-    kortti->buf[i] = static_cast<std::uint8_t>(kortti->buf[i] + NextRandom() % 4);
+void Grain(Bitmap* card) {
+  const std::int64_t n = static_cast<std::int64_t>(card->w) * card->h;
+  for (std::int64_t i = 0; i < n; i++) card->buf[i] = static_cast<std::uint8_t>(card->buf[i] + NextRandom() % 4);
 }
 
 }  // namespace
 
 namespace reel {
 
-const Osuus kOsuudet[kOsuuksia] = {
-    {"Nimikortti", 64, 0, nullptr, nullptr, KorttiPiirra, nullptr},
-    {"Kortti1", 48, 1, nullptr, nullptr, KorttiPiirra, nullptr},
-    {"Lamppu", kLamppuRuutuja, -1, [](const Sequence& s) { LamppuAlku(s.paja); }, LamppuLiike, LamppuPiirra,
-     LamppuLoppu},
-    {"Kortti2", 48, 2, nullptr, nullptr, KorttiPiirra, nullptr},
-    {"Pyramidi", kPyramidiRuutuja, -1, [](const Sequence& s) { PyramidiAlku(sauna, s.kapy); }, PyramidiLiike,
-     PyramidiPiirra, PyramidiLoppu},
-    {"Kortti3", 48, 3, nullptr, nullptr, KorttiPiirra, nullptr},
-    {"Tanssija", kTanssijaRuutuja, -1, [](const Sequence& s) { TanssijaAlku(s.lava, s.kangas); }, TanssijaLiike,
-     TanssijaPiirra, TanssijaLoppu},
-    {"Loppukortti", 96, 4, nullptr, nullptr, KorttiPiirra, nullptr},
+const Part kParts[kPartCount] = {
+    {"Nimikortti", 64, 0, nullptr, nullptr, CardDraw, nullptr},
+    {"Kortti1", 48, 1, nullptr, nullptr, CardDraw, nullptr},
+    {"Lamppu", kLampFrames, -1, [](const Sequence& s) { LampStart(s.workshop); }, LampMove, LampDraw, LampEnd},
+    {"Kortti2", 48, 2, nullptr, nullptr, CardDraw, nullptr},
+    {"Pyramidi", kPyramidFrames, -1, [](const Sequence& s) { PyramidStart(sauna, s.pinecone); }, PyramidMove,
+     PyramidDraw, PyramidEnd},
+    {"Kortti3", 48, 3, nullptr, nullptr, CardDraw, nullptr},
+    {"Tanssija", kDancerFrames, -1, [](const Sequence& s) { DancerStart(s.pavilion, s.cloth); }, DancerMove, DancerDraw,
+     DancerEnd},
+    {"Loppukortti", 96, 4, nullptr, nullptr, CardDraw, nullptr},
 };
 
 namespace {
@@ -57,28 +55,28 @@ Sequence sequence;
 
 Sequence& State() { return sequence; }
 
-void ReelKuvat(Sequence& s) {
-  static const char* const kKortit[5] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX"};
+void LoadPictures(Sequence& s) {
+  static const char* const kCardFiles[5] = {"REEL1.PCX", "REEL2.PCX", "REEL3.PCX", "REEL4.PCX", "REEL5.PCX"};
   for (int k = 0; k < 5; k++) {
-    s.kortit[k] = new Bitmap(kKortit[k], 0);
-    Rakeista(s.kortit[k]);
+    s.cards[k] = new Bitmap(kCardFiles[k], 0);
+    Grain(s.cards[k]);
   }
-  s.paja = new Bitmap("PAJA.PCX", 0);
-  s.lava = new Bitmap("LAVA.PCX", 0);
-  s.kangas = new Bitmap("KANGAS.PCX", 0);
-  s.kapy = new Bitmap("KAPY.PCX", 0);
+  s.workshop = new Bitmap("PAJA.PCX", 0);
+  s.pavilion = new Bitmap("LAVA.PCX", 0);
+  s.cloth = new Bitmap("KANGAS.PCX", 0);
+  s.pinecone = new Bitmap("KAPY.PCX", 0);
   // The textures are read at every texel the mapping names; the backdrops and cards are drawn
   // whole at (0, 0) and clipped by the blit.
-  NeedPictureSize(s.kangas, "KANGAS.PCX", 1, 1);
-  NeedPictureSize(s.kapy, "KAPY.PCX", 1, 1);
+  NeedPictureSize(s.cloth, "KANGAS.PCX", 1, 1);
+  NeedPictureSize(s.pinecone, "KAPY.PCX", 1, 1);
 }
 
-void ReelKuvatPois(Sequence& s) {
-  for (Bitmap*& b : s.kortit) {
+void FreePictures(Sequence& s) {
+  for (Bitmap*& b : s.cards) {
     delete b;
     b = nullptr;
   }
-  for (Bitmap** b : {&s.paja, &s.lava, &s.kangas, &s.kapy}) {
+  for (Bitmap** b : {&s.workshop, &s.pavilion, &s.cloth, &s.pinecone}) {
     delete *b;
     *b = nullptr;
   }
@@ -97,27 +95,28 @@ bool Step() {
   alasiivu->Ruudulle(0, 160, puskuri, -1);
   FullPuskuri();
   SetSceneWindow();
-  AvaaStudio();
-  s.kortitSeed = RandomState();
-  ReelKuvat(s);
+  OpenStudio();
+  s.cardSeed = RandomState();
+  LoadPictures(s);
 
-  for (s.osuus = 0; s.osuus < kOsuuksia; s.osuus++) {
+  for (s.part = 0; s.part < kPartCount; s.part++) {
     {
-      const Osuus& o = kOsuudet[s.osuus];
-      s.osa = OsaState();
-      if (o.kortti >= 0)
-        KorttiAlku(s.kortit[o.kortti]);
+      const Part& o = kParts[s.part];
+      s.partState = FilmPartState();
+      if (o.card >= 0)
+        CardStart(s.cards[o.card]);
       else
-        o.alku(s);
+        o.start(s);
     }
-    YIELD_UNTIL(s, 2, Osa(s.osa, kOsuudet[s.osuus].nimi, kOsuudet[s.osuus].ruutuja, kOsuudet[s.osuus].liike,
-                          kOsuudet[s.osuus].piirra));
-    if (kOsuudet[s.osuus].loppu) kOsuudet[s.osuus].loppu();
+    YIELD_UNTIL(
+        s, 2,
+        FilmPart(s.partState, kParts[s.part].name, kParts[s.part].frames, kParts[s.part].move, kParts[s.part].draw));
+    if (kParts[s.part].end) kParts[s.part].end();
   }
 
   EnaaEiSoitellaEdesMidaksella();
-  ReelKuvatPois(s);
-  SuljeStudio();
+  FreePictures(s);
+  CloseStudio();
   deletememory();
   SetVideoMode(MODE_TEXT);
   ClearScreen();
@@ -130,13 +129,13 @@ int main() {
 }
 
 void Reset() {
-  LamppuLoppu();
-  PyramidiLoppu();
-  TanssijaLoppu();
-  SuljeStudio();
-  ReelKuvatPois(sequence);
+  LampEnd();
+  PyramidEnd();
+  DancerEnd();
+  CloseStudio();
+  FreePictures(sequence);
   sequence = Sequence();
-  std::memset(kalvo, 0, sizeof kalvo);
+  std::memset(filmColours, 0, sizeof filmColours);
   FreshDriver();
   FreshScenes();
   machine = Machine();

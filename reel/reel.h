@@ -11,38 +11,38 @@ class Bitmap;
 
 namespace reel {
 // Where the reel stands: its place, the running part's (platform/resume.h), and its pictures
-// (the cards grained from the generator at `kortitSeed`).
+// (the cards grained from the generator at `cardSeed`).
 struct Sequence {
   static constexpr int kWaits = 2;
   int at = 0;
-  int osuus = 0;  // the part running, an index into kOsuudet
-  OsaState osa;
-  std::uint32_t kortitSeed = 0;
-  Bitmap* kortit[5] = {};
-  Bitmap* paja = nullptr;
-  Bitmap* lava = nullptr;
-  Bitmap* kangas = nullptr;
-  Bitmap* kapy = nullptr;
+  int part = 0;  // the part running, an index into kParts
+  FilmPartState partState;
+  std::uint32_t cardSeed = 0;
+  Bitmap* cards[5] = {};
+  Bitmap* workshop = nullptr;
+  Bitmap* pavilion = nullptr;
+  Bitmap* cloth = nullptr;
+  Bitmap* pinecone = nullptr;
 };
 Sequence& State();
 
 // The reel's parts in their order: a card held for its frames, or a filmed part with its start
 // (the objects built, the camera placed), its motion, its drawing and its end. The sequence runs
 // them, and a restore builds a filmed part's objects again from the same start and motion.
-struct Osuus {
-  const char* nimi;
-  int ruutuja;
-  int kortti;  // the card's index into Sequence::kortit, -1 for a filmed part
-  void (*alku)(const Sequence& s);
-  void (*liike)(int n);
-  void (*piirra)(int n);
-  void (*loppu)();
+struct Part {
+  const char* name;
+  int frames;
+  int card;  // the card's index into Sequence::cards, -1 for a filmed part
+  void (*start)(const Sequence& s);
+  void (*move)(int n);
+  void (*draw)(int n);
+  void (*end)();
 };
-constexpr int kOsuuksia = 8;
-extern const Osuus kOsuudet[kOsuuksia];
+constexpr int kPartCount = 8;
+extern const Part kParts[kPartCount];
 // The reel's pictures loaded as its start loads them, and released.
-void ReelKuvat(Sequence& s);
-void ReelKuvatPois(Sequence& s);
+void LoadPictures(Sequence& s);
+void FreePictures(Sequence& s);
 // Runs the reel from where it stands to its next wait; true once it has ended normally.
 bool Step();
 // Plays the reel once (title card, the lamp, the pyramid, the dancer, the end card) with the

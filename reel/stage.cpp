@@ -16,56 +16,56 @@
 #include "scenes/frame.h"
 #include "scenes/scenes.h"
 
-std::uint8_t kalvo[32768];
-std::int32_t* syvyys = nullptr;
+std::uint8_t filmColours[32768];
+std::int32_t* depthBuffer = nullptr;
 
-void AvaaStudio() {
+void OpenStudio() {
   // Packed channels are 5 bits, the palette's 6: a channel c stands for 2c.
   for (int q = 0; q < 32768; q++) {
     const int r = 2 * (q >> 10), g = 2 * ((q >> 5) & 31), b = 2 * (q & 31);
-    int paras = 0, etaisyys = INT_MAX;
+    int best = 0, distance = INT_MAX;
     for (int i = 0; i < 32; i++) {
       const int dr = paletti[3 * i] - r, dg = paletti[3 * i + 1] - g, db = paletti[3 * i + 2] - b;
       const int e = dr * dr + dg * dg + db * db;
-      if (e < etaisyys) etaisyys = e, paras = i;
+      if (e < distance) distance = e, best = i;
     }
-    kalvo[q] = static_cast<std::uint8_t>(paras);
+    filmColours[q] = static_cast<std::uint8_t>(best);
   }
-  syvyys = new std::int32_t[64000];
+  depthBuffer = new std::int32_t[64000];
   _3DInit();
-  Kamera(0, kEtaisyys);
+  SetCamera(0, kDistance);
 }
 
-void SuljeStudio() {
-  delete[] syvyys;
-  syvyys = nullptr;
+void CloseStudio() {
+  delete[] depthBuffer;
+  depthBuffer = nullptr;
 }
 
-void Kamera(int kallistus, std::int32_t etaisyys) {
-  PlaceCamera(0, 0, -etaisyys);
-  TurnCameraAbs(-kallistus, 0, 0);
+void SetCamera(int tilt, std::int32_t distance) {
+  PlaceCamera(0, 0, -distance);
+  TurnCameraAbs(-tilt, 0, 0);
   MakeCamera();
 }
 
-int Kulma(double yksikot) { return static_cast<int>(std::lround(yksikot)) & 511; }
+int Angle(double units) { return static_cast<int>(std::lround(units)) & 511; }
 
-void Kuvaa(const Bitmap* tausta, Object** kappaleet, int maara) {
-  tausta->Ruudulle(0, 0, puskuri, -1);
-  std::fill(syvyys, syvyys + 64000, INT32_MIN);
+void DrawPicture(const Bitmap* backdrop, Object** objects, int count) {
+  backdrop->Ruudulle(0, 0, puskuri, -1);
+  std::fill(depthBuffer, depthBuffer + 64000, INT32_MIN);
   // The window is the scene area the film filters scratch in: columns 0..319, rows 1..159.
-  DrawFrame(kappaleet, maara, puskuri, syvyys, nullptr, kOrigoX, kOrigoY, kMittakaava, 0, 1, 319, 159);
+  DrawFrame(objects, count, puskuri, depthBuffer, nullptr, kOriginX, kOriginY, kPerspective, 0, 1, 319, 159);
 }
 
-bool Osa(OsaState& s, const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n)) {
+bool FilmPart(FilmPartState& s, const char* name, int frames, void (*move)(int n), void (*draw)(int n)) {
   RESUME(s);
-  SceneBegins(nimi);
-  for (s.n = 0; s.n < ruutuja && !KeyWaiting(); s.n++) {
+  SceneBegins(name);
+  for (s.n = 0; s.n < frames && !KeyWaiting(); s.n++) {
     {
       const int n = s.n;
-      if (liike) liike(n);
+      if (move) move(n);
       const bool drawn = !NeedSkip();
       if (drawn) {
-        piirra(n);
+        draw(n);
         LisaaNoiseVert(puskuri, frameja);
         Soft(puskuri, puskuri);
         LisaaNoise(puskuri, frameja);
@@ -80,9 +80,4 @@ bool Osa(OsaState& s, const char* nimi, int ruutuja, void (*liike)(int n), void 
   SceneEnds();
   if (KeyWaiting()) Nappi();
   RESUME_END(s);
-}
-
-void Osa(const char* nimi, int ruutuja, void (*liike)(int n), void (*piirra)(int n)) {
-  OsaState s;
-  RunToEnd([&] { return Osa(s, nimi, ruutuja, liike, piirra); });
 }

@@ -27,16 +27,17 @@ void Keep(StateArchive& a) {
   if (a.Loading()) UseFatalStops();
   Sequence& s = State();
   KeepPlace(a, s.at, Sequence::kWaits, "reel's place");
-  a.Field(s.osuus, 0, kOsuuksia, "reel's part");
-  KeepPlace(a, s.osa.at, OsaState::kWaits, "part's place");
-  a.Field(s.osa.n, 0, s.osuus < kOsuuksia ? kOsuudet[s.osuus].ruutuja : 0, "part's frame");
-  a.Field(s.kortitSeed);
-  bool pictures = s.kortit[0] != nullptr;
+  a.Field(s.part, 0, kPartCount, "reel's part");
+  KeepPlace(a, s.partState.at, FilmPartState::kWaits, "part's place");
+  a.Field(s.partState.n, 0, s.part < kPartCount ? kParts[s.part].frames : 0, "part's frame");
+  a.Field(s.cardSeed);
+  bool pictures = s.cards[0] != nullptr;
   a.Flag(pictures, "reel's pictures");
-  if (a.Loading() && pictures && !ValidRandomState(s.kortitSeed)) a.Fail("the snapshot's card seed is no state of the generator");
-  bool studio = syvyys != nullptr;
+  if (a.Loading() && pictures && !ValidRandomState(s.cardSeed))
+    a.Fail("the snapshot's card seed is no state of the generator");
+  bool studio = depthBuffer != nullptr;
   a.Flag(studio, "studio");
-  a.Array(kalvo);
+  a.Array(filmColours);
   std::int32_t drawn = Drawn;
   a.Field(drawn);
   KeepScenes(a);
@@ -44,33 +45,33 @@ void Keep(StateArchive& a) {
   if (!a.Loading() || a.Failed()) return;
 
   // The parts' objects are built again from the place; the pictures only when they changed.
-  LamppuLoppu();
-  PyramidiLoppu();
-  TanssijaLoppu();
-  if (pictures != (s.kortit[0] != nullptr)) {
-    ReelKuvatPois(s);
+  LampEnd();
+  PyramidEnd();
+  DancerEnd();
+  if (pictures != (s.cards[0] != nullptr)) {
+    FreePictures(s);
     if (pictures) {
       const std::uint32_t now = RandomState();
-      SetRandomState(s.kortitSeed);
-      ReelKuvat(s);
+      SetRandomState(s.cardSeed);
+      LoadPictures(s);
       SetRandomState(now);
     }
   }
-  if (studio && !syvyys) {
-    syvyys = new std::int32_t[64000];
+  if (studio && !depthBuffer) {
+    depthBuffer = new std::int32_t[64000];
     _3DInit();
   } else if (!studio) {
-    SuljeStudio();
+    CloseStudio();
   }
   Drawn = drawn;
   // In a part: its card put up again, or its objects built and moved up to the frame.
-  if (s.at != 2 || s.osuus >= kOsuuksia || !pictures) return;
-  const Osuus& o = kOsuudet[s.osuus];
-  if (o.kortti >= 0) {
-    KorttiAlku(s.kortit[o.kortti]);
-  } else if (s.osa.at > 0) {
-    o.alku(s);
-    for (int n = 0; n <= s.osa.n && n < o.ruutuja; n++) o.liike(n);
+  if (s.at != 2 || s.part >= kPartCount || !pictures) return;
+  const Part& o = kParts[s.part];
+  if (o.card >= 0) {
+    CardStart(s.cards[o.card]);
+  } else if (s.partState.at > 0) {
+    o.start(s);
+    for (int n = 0; n <= s.partState.n && n < o.frames; n++) o.move(n);
   }
 }
 

@@ -83,7 +83,7 @@ function(humppa_install_programs)
 endfunction()
 
 # The API reference of the installed headers (docs/api/Doxyfile.in): the docs target, not
-# part of the default build; tests/docs.sh builds it and fails on any warning of Doxygen.
+# part of the default build; tests/programs/docs.sh builds it and fails on any warning of Doxygen.
 function(humppa_docs_target)
   find_program(DOXYGEN_PROGRAM doxygen)
   if(NOT DOXYGEN_PROGRAM)

@@ -9,7 +9,6 @@
 #include "platform/music.h"
 
 namespace {
-constexpr int kAudioRate = 48000;
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
@@ -42,10 +41,8 @@ void AudioClock::Mix(std::int16_t* out, int frames) {
     music_->Render(out, frames);
   else
     std::fill(out, out + 2 * frames, 0);
-  if (!framesPerTickMilli_) return;
-  framePosMilli_ += static_cast<std::int64_t>(frames) * 1000;
-  while (framePosMilli_ >= nextTickMilli_) {
-    nextTickMilli_ += framesPerTickMilli_;
+  mixed_ += frames;
+  for (int came = tick_.PlayedTo(mixed_); came > 0; came--) {
     ticks_++;
     if (callback_) callback_();
     if (wake_) wake_();
@@ -86,9 +83,7 @@ void AudioClock::StartTick(unsigned millihertz, void (*callback)()) {
   if (audio_) {
     SDL_LockAudioDevice(audio_);
     callback_ = millihertz ? callback : nullptr;
-    framesPerTickMilli_ = millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / millihertz : 0;
-    framePosMilli_ = 0;
-    nextTickMilli_ = framesPerTickMilli_;
+    tick_.Start(millihertz, mixed_);
     ticks_ = 0;
     SDL_UnlockAudioDevice(audio_);
     RunDevice(millihertz != 0);
@@ -131,7 +126,7 @@ void AudioClock::Suspend() {
     SDL_LockAudioDevice(audio_);
     music_ = nullptr;
     callback_ = nullptr;
-    framesPerTickMilli_ = 0;
+    tick_.Stop();
     SDL_UnlockAudioDevice(audio_);
     RunDevice(false);
     return;
@@ -146,9 +141,7 @@ void AudioClock::Resume(const Handover& h) {
     SDL_LockAudioDevice(audio_);
     music_ = h.music;
     callback_ = h.millihertz ? h.callback : nullptr;
-    framesPerTickMilli_ = h.millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / h.millihertz : 0;
-    framePosMilli_ = 0;
-    nextTickMilli_ = framesPerTickMilli_;
+    tick_.Start(h.millihertz, mixed_);
     ticks_ = h.ticks;
     SDL_UnlockAudioDevice(audio_);
     RunDevice(h.millihertz != 0 || h.music);

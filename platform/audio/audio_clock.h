@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/tick_counter.h"
+
 class Music;
 struct Handover;
 
@@ -45,6 +47,8 @@ public:
   void Pause(bool paused);
 
 private:
+  static constexpr int kAudioRate = 48000;
+
   static void AudioCallback(void* self, Uint8* stream, int len);
   void Mix(std::int16_t* out, int frames);
   void SteadyTicks();
@@ -58,9 +62,8 @@ private:
   std::atomic<int> ticks_{0};
   Music* music_ = nullptr;        // guarded by the audio device's lock
   void (*callback_)() = nullptr;         // guarded by the audio device's lock
-  std::int64_t framesPerTickMilli_ = 0;  // audio frames per tick, times 1000; 0: no tick
-  std::int64_t framePosMilli_ = 0;       // frames mixed since the tick started, times 1000
-  std::int64_t nextTickMilli_ = 0;
+  std::int64_t mixed_ = 0;               // frames mixed since the device opened: guarded so
+  TickCounter tick_{kAudioRate};         // the tick counted from those frames: guarded so
   bool paused_ = false;
   bool running_ = false;                 // the device plays (a tick or music): unpaused, it goes on
   std::chrono::steady_clock::duration tickerLeft_{};  // a paused ticker's time to its next tick

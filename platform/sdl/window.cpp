@@ -70,14 +70,14 @@ constexpr auto kEndHold = std::chrono::seconds(5);
 Control ControlOfKey(SDL_Keycode sym, Uint16 mod) {
   if (sym == SDLK_PAUSE) return Control::kPause;
   if (!(mod & KMOD_CTRL) || (mod & (KMOD_ALT | KMOD_GUI))) return Control::kNone;
+  if (sym >= SDLK_a && sym <= SDLK_z) return ControlOfLetter(static_cast<char>('a' + (sym - SDLK_a)));
   switch (sym) {
-    case SDLK_p: return Control::kPause;
-    case SDLK_LEFT: case SDLK_b: return Control::kBack;
-    case SDLK_RIGHT: case SDLK_f: return Control::kOn;
-    case SDLK_HOME: case SDLK_a: return Control::kStart;
-    case SDLK_PAGEUP: case SDLK_u: return Control::kPreviousScene;
-    case SDLK_PAGEDOWN: case SDLK_d: return Control::kNextScene;
-    case SDLK_PERIOD: case SDLK_n: return Control::kStep;
+    case SDLK_LEFT: return ControlOfMoveKey(MoveKey::kLeft);
+    case SDLK_RIGHT: return ControlOfMoveKey(MoveKey::kRight);
+    case SDLK_HOME: return ControlOfMoveKey(MoveKey::kHome);
+    case SDLK_PAGEUP: return ControlOfMoveKey(MoveKey::kPageUp);
+    case SDLK_PAGEDOWN: return ControlOfMoveKey(MoveKey::kPageDown);
+    case SDLK_PERIOD: return ControlOfMoveKey(MoveKey::kPeriod);
     default: return Control::kNone;
   }
 }
@@ -109,8 +109,8 @@ private:
   void Command(Control control);
   void ShowBar(bool shown);
   void CheckBar();
-  bool CheckSeek();
-  void WaitWhilePaused();
+  bool PassGate();
+  void StayPaused();
   void HoldEnd();
   void PumpEvents();
   void CheckQuit();
@@ -291,16 +291,16 @@ void WindowBackend::Resume(const Handover& h) {
   Present();
 }
 
-// A wait gives way to a seek: the player takes it between two steps of the show.
-bool WindowBackend::CheckSeek() { return ThePlayer().SeekWaiting(); }
+// A wait gives way to the player (a seek, a pause): false when it returns for a seek.
+bool WindowBackend::PassGate() {
+  return PassPlayerGate([this] { StayPaused(); });
+}
 
 // Paused: nothing is drawn again until an event comes (a key, the window uncovered).
-void WindowBackend::WaitWhilePaused() {
-  while (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) {
-    if (dirty_) Present();
-    WaitForEvent(500);  // the signals' quit is seen within half a second
-    PumpEvents();
-  }
+void WindowBackend::StayPaused() {
+  if (dirty_) Present();
+  WaitForEvent(500);  // the signals' quit is seen within half a second
+  PumpEvents();
 }
 
 // Full screen and back; back in a window, its size and place as before, the picture whole.
@@ -471,9 +471,7 @@ void WindowBackend::WaitForEvent(int ms) {
 
 void WindowBackend::Idle() {
   PumpEvents();
-  if (CheckSeek()) return;
-  if (ThePlayer().Paused()) WaitWhilePaused();
-  if (CheckSeek()) return;
+  if (!PassGate()) return;
   if (barShown_) CheckBar();
   if (dirty_ && Clock::now() - lastRefresh_ >= refresh_) Present();
   SleepUntilNextTick();
@@ -482,9 +480,7 @@ void WindowBackend::Idle() {
 bool WindowBackend::WaitRefresh() {
   // The display's next refresh: paced by the steady clock at the display's rate.
   PumpEvents();
-  if (CheckSeek()) return false;
-  if (ThePlayer().Paused()) WaitWhilePaused();
-  if (CheckSeek()) return false;
+  if (!PassGate()) return false;
   auto due = refreshDue_ + refresh_;
   if (due < Clock::now()) due = Clock::now();
   std::this_thread::sleep_until(due);

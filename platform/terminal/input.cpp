@@ -58,18 +58,9 @@ std::uint16_t KeyOfSequence(const std::string& params, char final) {
   }
 }
 
-// The player's Ctrl+letters, the same as the window's.
+// The player's Ctrl+letters: a terminal sends Ctrl with a letter as the letter's number, 1..26.
 Control ControlOfByte(unsigned char c) {
-  switch (c) {
-    case 'P' - 64: return Control::kPause;
-    case 'B' - 64: return Control::kBack;
-    case 'F' - 64: return Control::kOn;
-    case 'A' - 64: return Control::kStart;
-    case 'U' - 64: return Control::kPreviousScene;
-    case 'D' - 64: return Control::kNextScene;
-    case 'N' - 64: return Control::kStep;
-    default: return Control::kNone;
-  }
+  return c >= 1 && c <= 26 ? ControlOfLetter(static_cast<char>('a' + c - 1)) : Control::kNone;
 }
 
 // The player's Ctrl with an arrow, Home, PageUp or PageDown: "ESC [ 1 ; 5 D", "ESC [ 5 ; 5 ~".
@@ -80,14 +71,14 @@ Control ControlOfSequence(const std::string& params, char final) {
   const int modifiers = std::atoi(params.c_str() + semicolon + 1) - 1;
   if (!(modifiers & 4) || (modifiers & 2)) return Control::kNone;
   switch (final) {
-    case 'D': return Control::kBack;
-    case 'C': return Control::kOn;
-    case 'H': return Control::kStart;
+    case 'D': return ControlOfMoveKey(MoveKey::kLeft);
+    case 'C': return ControlOfMoveKey(MoveKey::kRight);
+    case 'H': return ControlOfMoveKey(MoveKey::kHome);
     case '~':
       switch (std::atoi(params.c_str())) {
-        case 1: case 7: return Control::kStart;
-        case 5: return Control::kPreviousScene;
-        case 6: return Control::kNextScene;
+        case 1: case 7: return ControlOfMoveKey(MoveKey::kHome);
+        case 5: return ControlOfMoveKey(MoveKey::kPageUp);
+        case 6: return ControlOfMoveKey(MoveKey::kPageDown);
       }
       return Control::kNone;
     default: return Control::kNone;

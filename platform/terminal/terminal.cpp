@@ -101,8 +101,8 @@ public:
 
 private:
   void Command(Control control);
-  bool CheckSeek();
-  void WaitWhilePaused();
+  bool PassGate();
+  void StayPaused();
   void GiveKeys(const std::vector<std::uint16_t>& keys);
   std::int64_t Now() const;
   bool Due();
@@ -388,20 +388,19 @@ void TerminalBackend::Command(Control control) {
   if (wasPaused != ThePlayer().Paused() || ThePlayer().SeekWaiting() != lineShown_) dirty_ = true;
 }
 
-// A wait gives way to a seek: the player takes it between two steps of the show.
-bool TerminalBackend::CheckSeek() {
-  if (!ThePlayer().SeekWaiting()) return false;
+// A wait gives way to the player (a seek, a pause): false when it returns for a seek, with
+// the picture out whole (the progress line with it) before the seek's run.
+bool TerminalBackend::PassGate() {
+  if (PassPlayerGate([this] { StayPaused(); })) return true;
   if (dirty_) Present();
   FlushAll();
-  return true;
+  return false;
 }
 
 // Paused: no picture and no time pass; the terminal sleeps until a key or a signal.
-void TerminalBackend::WaitWhilePaused() {
-  while (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) {
-    if (dirty_) Present();
-    Service(pendingAt_ < pending_.size() || input_.Waiting() ? kEscWait : -1);
-  }
+void TerminalBackend::StayPaused() {
+  if (dirty_) Present();
+  Service(pendingAt_ < pending_.size() || input_.Waiting() ? kEscWait : -1);
 }
 
 void TerminalBackend::Suspend() {
@@ -428,9 +427,7 @@ void TerminalBackend::Resume(const Handover& h) {
 
 void TerminalBackend::Idle() {
   Service(0);
-  if (CheckSeek()) return;
-  if (ThePlayer().Paused()) WaitWhilePaused();
-  if (CheckSeek()) return;
+  if (!PassGate()) return;
   if (dirty_ && Due()) Present();
   if (clock_) {
     clock_->Idle();
@@ -445,9 +442,7 @@ void TerminalBackend::Idle() {
 
 bool TerminalBackend::WaitRefresh() {
   Service(0);
-  if (CheckSeek()) return false;
-  if (ThePlayer().Paused()) WaitWhilePaused();
-  if (CheckSeek()) return false;
+  if (!PassGate()) return false;
   if (clock_) {
     Service(0);
     const bool came = clock_->WaitRefresh();
@@ -467,9 +462,7 @@ bool TerminalBackend::WaitRefresh() {
 void TerminalBackend::WaitKey() {
   if (!clock_) return Idle();
   Service(0);
-  if (CheckSeek()) return;
-  if (ThePlayer().Paused()) WaitWhilePaused();
-  if (CheckSeek()) return;
+  if (!PassGate()) return;
   if (dirty_ && Due()) Present();
   clock_->WaitKey();
   CheckHold();

@@ -40,9 +40,11 @@ double PublishedBackend::Due() const { return start_ + clock_.Clock() * 1000.0 /
 void PublishedBackend::Round() {
   const double begin = PageNow();
   for (;;) {
-    // Held by a pause: the page sleeps until the viewer acts (a control wakes it).
-    if (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) break;
-    if (!ThePlayer().SeekWaiting()) {
+    // Held by a pause: the page sleeps until the viewer acts (a control wakes it). A seek
+    // waiting is taken at once, not held back to the pace.
+    const PlayerGate gate = PlayerGateNow();
+    if (gate == PlayerGate::kHeld) break;
+    if (gate == PlayerGate::kOpen) {
       const double now = PageNow();
       // Held back to `speed`: simulated time against the page's.
       if (speed_ > 0 && now < Due()) {
@@ -56,7 +58,7 @@ void PublishedBackend::Round() {
     }
     if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
     // A pause holds the show at its wait before its time passes (a seek's target stays).
-    if (ThePlayer().Paused() && !ThePlayer().SeekWaiting()) break;
+    if (PlayerGateNow() == PlayerGate::kHeld) break;
     PassTime();
   }
   if (dirty_) ShowOnCanvas(machine);

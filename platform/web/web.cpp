@@ -21,6 +21,7 @@
 #include "platform/machine.h"
 #include "platform/music.h"
 #include "platform/player.h"
+#include "platform/tick_counter.h"
 #include "platform/virtual/replay.h"
 #include "platform/web/page.h"
 
@@ -85,12 +86,10 @@ private:
   void (*callback_)() = nullptr;
   Music* music_ = nullptr;
   std::vector<std::int16_t> chunk_;
-  // The tick from the audio: frames per tick times 1000 (0: no tick), the frames mixed when
-  // the tick started, and where the next tick falls after them.
-  std::int64_t framesPerTickMilli_ = 0;
+  // The frames mixed so far, and the tick counted from those the worklet has played: a tick
+  // started with the frames mixed by then comes when they and its period have been heard.
   std::int64_t mixed_ = 0;
-  std::int64_t tickBase_ = 0;
-  std::int64_t nextTickMilli_ = 0;
+  TickCounter tick_{kAudioRate};
   // The tick from the browser's clock when there is no sound.
   double tickPeriodMs_ = 0;
   double nextTickMs_ = 0;
@@ -115,7 +114,8 @@ void WebBackend::Play(const SequenceCalls& calls) {
 }
 
 void WebBackend::Round(bool refresh) {
-  const bool held = ThePlayer().Paused() && !ThePlayer().SeekWaiting();
+  // Held by a pause, the round returns to the browser: the show is not stepped.
+  const bool held = PlayerGateNow() == PlayerGate::kHeld;
   if (!held) {
     SteadyTicks();
     if (refresh && machine.waiting == Waiting::kRefresh) {
@@ -151,15 +151,12 @@ const std::int16_t* WebBackend::Mix(int frames) {
 }
 
 bool WebBackend::Played(int played) {
-  if (!framesPerTickMilli_) return false;
-  bool ticked = false;
-  while ((played - tickBase_) * 1000 >= nextTickMilli_) {
-    nextTickMilli_ += framesPerTickMilli_;
+  const int came = tick_.PlayedTo(played);
+  for (int n = 0; n < came; n++) {
     ticks_++;
     if (callback_) callback_();
-    ticked = true;
   }
-  return ticked;
+  return came > 0;
 }
 
 void WebBackend::SteadyTicks() {
@@ -178,9 +175,7 @@ void WebBackend::StartTick(unsigned millihertz, void (*callback)()) {
   // show's last wait keep their ticks for a seek's replay.
   if (millihertz) ticks_ = 0;
   if (audio_) {
-    framesPerTickMilli_ = millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / millihertz : 0;
-    tickBase_ = mixed_;
-    nextTickMilli_ = framesPerTickMilli_;
+    tick_.Start(millihertz, mixed_);
     humppa_audio_run(millihertz || music_ ? 1 : 0);
     return;
   }
@@ -224,7 +219,7 @@ void WebBackend::Suspend() {
   // The show's module is about to be freed: the music is dropped, not stopped.
   music_ = nullptr;
   callback_ = nullptr;
-  framesPerTickMilli_ = 0;
+  tick_.Stop();
   tickPeriodMs_ = 0;
   if (audio_) humppa_audio_run(0);
 }
@@ -238,9 +233,7 @@ void WebBackend::Resume(const Handover& h) {
   start_ = now - static_cast<double>(h.at) * 1000 / kClockUnitsPerSecond;
   if (audio_) {
     // The tick that arrived at the hand-over is counted; the next comes a period of music later.
-    framesPerTickMilli_ = h.millihertz ? static_cast<std::int64_t>(kAudioRate) * 1000000 / h.millihertz : 0;
-    tickBase_ = mixed_;
-    nextTickMilli_ = framesPerTickMilli_;
+    tick_.Start(h.millihertz, mixed_);
     if (h.millihertz || music_) humppa_audio_run(1);
   } else {
     music_ = nullptr;
@@ -260,7 +253,7 @@ void WebBackend::Changed(ScreenChange, int) { dirty_ = true; }
 int WebBackend::Finish(int status) {
   StopSound();
   if (audio_) humppa_audio_run(0);
-  framesPerTickMilli_ = 0;
+  tick_.Stop();
   tickPeriodMs_ = 0;
   Present();
   PublishExit(status);

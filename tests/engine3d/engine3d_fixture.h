@@ -1,5 +1,5 @@
 // Fixtures for the 3D engine tests: the engine's tables made once per test, the clip window
-// put back afterwards, and a cube mesh (the grey palette is in tests/engine3d_tables.h).
+// put back afterwards, and a cube mesh (the grey palette is in tests/engine3d/engine3d_tables.h).
 #pragma once
 #include <gtest/gtest.h>
 

@@ -59,6 +59,26 @@ TEST_F(Controls, SeeksGoWhereTheViewerMeans) {
   }
 }
 
+// Every control is reachable by Ctrl and a letter (the terminal has no Ctrl with the full stop or,
+// in some terminals, with the arrows), no two share one, and none takes a Ctrl+letter the live
+// backends keep for themselves: Ctrl+C ends the run, Ctrl+L draws the terminal again, Ctrl+Z
+// suspends it, and Ctrl+H, I, J, M are Backspace, Tab and the two Enters of a terminal.
+TEST_F(Controls, EachHasALetterOfItsOwn) {
+  const std::string kept = "chijlmz";
+  std::string letters;
+  for (char letter = 'a'; letter <= 'z'; letter++)
+    if (ControlOfLetter(letter) != Control::kNone) {
+      EXPECT_EQ(kept.find(letter), std::string::npos) << "Ctrl+" << letter << " is a backend's own";
+      letters += letter;
+    }
+  for (int c = static_cast<int>(Control::kPause); c <= static_cast<int>(Control::kStep); c++) {
+    int found = 0;
+    for (char letter : letters) found += ControlOfLetter(letter) == static_cast<Control>(c);
+    EXPECT_EQ(found, 1) << "control " << c;
+  }
+  EXPECT_EQ(ControlOfMoveKey(MoveKey::kNone), Control::kNone);
+}
+
 TEST_F(Controls, QuickPressesAddUp) {
   UseTimeline(false);
   // Pressed before the show got to the first seek: the second goes on from its target.

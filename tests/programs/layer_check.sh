@@ -30,6 +30,7 @@ cases=(
   'platform/machine.cpp|platform/virtual/virtual.h|layer platform may not use platform_virtual'
   'platform/sdl/window.h|platform/virtual/virtual.h|layer platform_sdl may not use platform_virtual'
   'platform/web/page.cpp|platform/sdl/window.h|layer platform_web may not use platform_sdl'
+  'platform/null/null.cpp|platform/virtual/virtual.h|layer platform_null may not use platform_virtual'
   'bitmap/bitmap.h|nowhere/file.h|not a layer of tools/layers.txt'
 )
 for c in "${cases[@]}"; do

@@ -8,17 +8,17 @@ class Bitmap;
 struct ReelPart {
   const char* name;
   int frames;
-  void (*alku)(const Bitmap* tausta, const Bitmap* kuva);
-  void (*liike)(int n);
-  void (*piirra)(int n);
-  void (*loppu)();
+  void (*start)(const Bitmap* backdrop, const Bitmap* texture);
+  void (*move)(int n);
+  void (*draw)(int n);
+  void (*end)();
   const char* backdrop;
   const char* texture;  // nullptr: the part has none
 };
 
 inline const ReelPart kReelParts[] = {
-    {"Lamppu", kLamppuRuutuja, [](const Bitmap* t, const Bitmap*) { LamppuAlku(t); }, LamppuLiike, LamppuPiirra,
-     LamppuLoppu, "PAJA.PCX", nullptr},
-    {"Pyramidi", kPyramidiRuutuja, PyramidiAlku, PyramidiLiike, PyramidiPiirra, PyramidiLoppu, "SAUNA.PCX", "KAPY.PCX"},
-    {"Tanssija", kTanssijaRuutuja, TanssijaAlku, TanssijaLiike, TanssijaPiirra, TanssijaLoppu, "LAVA.PCX", "KANGAS.PCX"},
+    {"Lamp", kLampFrames, [](const Bitmap* t, const Bitmap*) { LampStart(t); }, LampMove, LampDraw, LampEnd,
+     "PAJA.PCX", nullptr},
+    {"Pyramid", kPyramidFrames, PyramidStart, PyramidMove, PyramidDraw, PyramidEnd, "SAUNA.PCX", "KAPY.PCX"},
+    {"Dancer", kDancerFrames, DancerStart, DancerMove, DancerDraw, DancerEnd, "LAVA.PCX", "KANGAS.PCX"},
 };

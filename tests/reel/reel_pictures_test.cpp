@@ -26,9 +26,9 @@ protected:
   static void SetUpTestSuite() {
     const auto& show = ShowPalette();
     for (int i = 0; i < 768; i++) paletti[i] = show[i] >> 2;
-    AvaaStudio();
+    OpenStudio();
   }
-  static void TearDownTestSuite() { SuljeStudio(); }
+  static void TearDownTestSuite() { CloseStudio(); }
 };
 
 TEST_P(ReelPictures, ObjectsInFilmColoursInsideTheSceneArea) {
@@ -40,11 +40,11 @@ TEST_P(ReelPictures, ObjectsInFilmColoursInsideTheSceneArea) {
   const auto backdrop = Solid(320, 200, 0);
   std::unique_ptr<Bitmap> texture;
   if (part.texture) texture = std::make_unique<Bitmap>((std::string(HUMPPA_DATA_DIR) + "/" + part.texture).c_str(), 0);
-  part.alku(backdrop.get(), texture.get());
+  part.start(backdrop.get(), texture.get());
   for (int n = 0; n < part.frames; n++) {
-    part.liike(n);
+    part.move(n);
     if (n % 8) continue;
-    part.piirra(n);
+    part.draw(n);
     int drawn = 0, top = 200, bottom = -1, left = 320, right = -1;
     for (int y = 0; y < 200; y++)
       for (int x = 0; x < 320; x++) {
@@ -62,7 +62,7 @@ TEST_P(ReelPictures, ObjectsInFilmColoursInsideTheSceneArea) {
     EXPECT_GT(left, 0) << part.name << " frame " << n;
     EXPECT_LT(right, 319) << part.name << " frame " << n;
   }
-  part.loppu();
+  part.end();
   puskuri = nullptr;
 }
 
@@ -73,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(EachPart, ReelPictures, ::testing::Range(0, 3),
 TEST(ReelFilm, EveryPackedColourBecomesAFilmColour) {
   const auto& show = ShowPalette();
   for (int i = 0; i < 768; i++) paletti[i] = show[i] >> 2;
-  AvaaStudio();
-  for (int q = 0; q < 32768; q++) ASSERT_LE(kalvo[q], 31) << "packed colour " << q;
+  OpenStudio();
+  for (int q = 0; q < 32768; q++) ASSERT_LE(filmColours[q], 31) << "packed colour " << q;
   for (int i = 1; i < 32; i++) {
     const int q = ((paletti[3 * i] >> 1) << 10) + ((paletti[3 * i + 1] >> 1) << 5) + (paletti[3 * i + 2] >> 1);
-    EXPECT_NEAR(kalvo[q], i, 1) << "film colour " << i;
+    EXPECT_NEAR(filmColours[q], i, 1) << "film colour " << i;
   }
-  SuljeStudio();
+  CloseStudio();
 }
 
 }  // namespace
