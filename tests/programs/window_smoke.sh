@@ -76,7 +76,7 @@ ended() {
 ends_with() {
   kill -"$2" $show
   ended 50 || fail "SIG$2 did not end the program"
-  [ $status -eq "$1" ] || fail "status $status after SIG$2, expected $1"
+  [ "$status" -eq "$1" ] || fail "status $status after SIG$2, expected $1"
 }
 # The SDL window (class humppa), not the little window Allegro may open beside it.
 window_id() { xdotool search --classname '^humppa$' | head -n1; }
@@ -93,7 +93,7 @@ press() {
 closed_by_a_key() {
   press space
   ended 30 || fail "a key did not close $1"
-  [ $status -eq 0 ]
+  [ "$status" -eq 0 ]
 }
 # window_has COLOUR TRIES [CROP]: until the window's picture (its part CROP, WxH+X+Y) holds the
 # colour, a try every tenth of a second.
@@ -413,7 +413,7 @@ case_unwritable_trace() {
   "$humppa" --trace /dev/full >"$work/out5.txt" 2>"$work/err5.txt" &
   show=$!
   ended 100 || fail "--trace /dev/full did not end the program"
-  [ $status -ne 0 ] || fail "--trace /dev/full ended with status 0"
+  [ "$status" -ne 0 ] || fail "--trace /dev/full ended with status 0"
   [ "$(wc -l <"$work/err5.txt")" -eq 1 ] || fail "--trace /dev/full: not one line on standard error"
   echo "a trace that cannot be written: one line and status $status"
 }
@@ -427,7 +427,7 @@ case_x_server_gone() {
   wait $xvfb 2>/dev/null
   xvfb=""
   ended 50 || fail "the program outlived the X server"
-  [ $status -ne 0 ] || fail "the X server gone, the program ended with status 0"
+  [ "$status" -ne 0 ] || fail "the X server gone, the program ended with status 0"
   [ "$(tail -n1 trace6.txt)" = "exit $status" ] || fail "the X server gone, the trace ends with '$(tail -n1 trace6.txt)', not 'exit $status'"
   echo "the X server gone: the program ended with $status, its trace ending so"
 }
