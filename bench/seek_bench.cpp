@@ -12,9 +12,10 @@
 #include "platform/player.h"
 #include "platform/virtual/replay.h"
 #include "platform/virtual/virtual.h"
-#include "tests/support/tick_hook.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/fresh_player.h"
+#include "tests/support/tick_hook.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void Seek(benchmark::State& state, Sequence sequence, int target) {
     UseBackend(&live);
     live.Configure(options);
     live.Attach(viewer);
-    ThePlayer() = Player();
+    const FreshPlayer player;
     UseTimeline(sequence.reel);
     sequence.calls.reset();
     try {

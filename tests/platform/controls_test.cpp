@@ -9,8 +9,11 @@
 #include "platform/player.h"
 #include "platform/sdl/progress_bar.h"
 #include "platform/terminal/progress_line.h"
+#include "tests/support/player_test.h"
 
 namespace {
+
+using Controls = PlayerTest;
 
 // The number of terminal cells of UTF-8 text (one a character: the line has no wide ones).
 int Cells(const std::string& text) {
@@ -19,7 +22,7 @@ int Cells(const std::string& text) {
   return cells;
 }
 
-TEST(Controls, SeeksGoWhereTheViewerMeans) {
+TEST_F(Controls, SeeksGoWhereTheViewerMeans) {
   const struct {
     const char* name;
     bool paused;
@@ -54,15 +57,13 @@ TEST(Controls, SeeksGoWhereTheViewerMeans) {
     EXPECT_EQ(ThePlayer().Paused(), c.pausedAfter) << c.name;
     EXPECT_EQ(ThePlayer().WaitingSeek().value_or(-1), c.target) << c.name;
   }
-  ThePlayer().TakeSeek();
-  ThePlayer().SetPaused(false);
 }
 
 // Every control is reachable by Ctrl and a letter (the terminal has no Ctrl with the full stop or,
 // in some terminals, with the arrows), no two share one, and none takes a Ctrl+letter the live
 // backends keep for themselves: Ctrl+C ends the run, Ctrl+L draws the terminal again, Ctrl+Z
 // suspends it, and Ctrl+H, I, J, M are Backspace, Tab and the two Enters of a terminal.
-TEST(Controls, EachHasALetterOfItsOwn) {
+TEST_F(Controls, EachHasALetterOfItsOwn) {
   const std::string kept = "chijlmz";
   std::string letters;
   for (char letter = 'a'; letter <= 'z'; letter++)
@@ -78,19 +79,17 @@ TEST(Controls, EachHasALetterOfItsOwn) {
   EXPECT_EQ(ControlOfMoveKey(MoveKey::kNone), Control::kNone);
 }
 
-TEST(Controls, QuickPressesAddUp) {
+TEST_F(Controls, QuickPressesAddUp) {
   UseTimeline(false);
-  ThePlayer().TakeSeek();
   // Pressed before the show got to the first seek: the second goes on from its target.
   ApplyControl(Control::kOn, 100);
   ApplyControl(Control::kOn, 100);
   EXPECT_EQ(ThePlayer().WaitingSeek().value_or(-1), 340);
   ApplyControl(Control::kNextScene, 100);
   EXPECT_EQ(ThePlayer().WaitingSeek().value_or(-1), 541);
-  ThePlayer().TakeSeek();
 }
 
-TEST(Controls, TheProgressLineFillsItsRowExactly) {
+TEST_F(Controls, TheProgressLineFillsItsRowExactly) {
   const struct {
     const char* name;
     int columns, tick;
@@ -117,7 +116,7 @@ TEST(Controls, TheProgressLineFillsItsRowExactly) {
 // Whatever the scene's name, the timeline starts in the same place: in the terminal's line
 // (its first cell after the words) and in the window's bar (its first pixel of the track),
 // for the show's and the reel's scenes.
-TEST(Controls, TheTimelineKeepsItsPlace) {
+TEST_F(Controls, TheTimelineKeepsItsPlace) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_XRGB8888);
   ASSERT_NE(surface, nullptr);
   const SDL_Rect view{0, 0, 640, 480};
@@ -157,7 +156,6 @@ TEST(Controls, TheTimelineKeepsItsPlace) {
     }
   }
   SDL_FreeSurface(surface);
-  UseTimeline(false);
 }
 
 }  // namespace

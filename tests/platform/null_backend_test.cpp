@@ -13,10 +13,14 @@
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/player_test.h"
 
 namespace {
 
 const std::filesystem::path kData = HUMPPA_DATA_DIR;
+
+// (The fixture cannot take the backend's name.)
+using NullBackendTest = PlayerTest;
 
 // The null backend with what a test reads of it: the scenes the trace names as they begin, and
 // the hand-over of a seek the viewer asks for when the run reaches tick `seekAt`.
@@ -59,7 +63,7 @@ struct NullCase {
   std::size_t keys;                 // the keys the backend gave through the player
 };
 
-TEST(NullBackend, PlaysToTheEndAndSeeksWhereAsked) {
+TEST_F(NullBackendTest, PlaysToTheEndAndSeeksWhereAsked) {
   if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
   const NullCase cases[] = {
       {"the show to its end", &show::kCalls, -1, 0,
@@ -81,7 +85,7 @@ TEST(NullBackend, PlaysToTheEndAndSeeksWhereAsked) {
     WatchedNull null;
     null.seekAt = c.seekAt;
     null.target = c.target;
-    ThePlayer() = Player();
+    const FreshPlayer player;  // each case's keys its own
     std::filesystem::current_path(kData);
     c.calls->reset();
     const int status = null.Finish(PlayShow(null, *c.calls));
@@ -102,7 +106,6 @@ TEST(NullBackend, PlaysToTheEndAndSeeksWhereAsked) {
     EXPECT_EQ(null.clockAtLanding, static_cast<long>(null.handedAt * 91 / kClockUnitsPerSecond));
     EXPECT_GE(null.handedAt, c.target * kClockUnitsPerSecond / 24);
   }
-  ThePlayer() = Player();
 }
 
 }  // namespace

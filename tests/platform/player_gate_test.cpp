@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/player.h"
+#include "tests/support/player_test.h"
 
 namespace {
 
 // The player as the program starts: playing, no seek.
-class PlayerGateTest : public ::testing::Test {
-protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    ThePlayer().TakeSeek();
-    ThePlayer().SetPaused(false);
-  }
-};
+using PlayerGateTest = PlayerTest;
 
 TEST_F(PlayerGateTest, ASeekComesBeforeAPause) {
   const struct {
@@ -29,7 +22,7 @@ TEST_F(PlayerGateTest, ASeekComesBeforeAPause) {
       {true, true, PlayerGate::kSeek, "a seek waits while paused (a step)"},
   };
   for (const auto& c : cases) {
-    Reset();
+    const FreshPlayer player;
     ThePlayer().SetPaused(c.paused);
     if (c.seek) ThePlayer().Seek(100);
     EXPECT_EQ(PlayerGateNow(), c.gate) << c.name;

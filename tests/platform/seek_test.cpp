@@ -27,6 +27,7 @@
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/player_test.h"
 #include "tests/support/tick_hook.h"
 #include "tests/support/trace_recorder.h"
 
@@ -35,6 +36,7 @@ namespace {
 const std::filesystem::path kData = HUMPPA_DATA_DIR;
 
 using Keys = std::vector<std::pair<int, std::uint16_t>>;
+using Seek = PlayerTest;
 
 // What a run shows from some moment on: its screen changes and trace lines, and its samples.
 struct Seen {
@@ -109,7 +111,7 @@ Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)>
     live.Attach(viewer);
     EXPECT_TRUE(live.recording.Open(outputs));
     live.Attach(live.recording);
-    ThePlayer() = Player();
+    const FreshPlayer player;  // each run's own: the unbroken run's keys are not the sought one's
     std::filesystem::current_path(kData);
     sequence.calls.reset();
     played.status = PlayShow(live, sequence.calls);
@@ -158,7 +160,7 @@ struct SeekCase {
   Keys keys;
 };
 
-TEST(Seek, FromTheTargetOnARunShowsWhatAnUnbrokenRunShows) {
+TEST_F(Seek, FromTheTargetOnARunShowsWhatAnUnbrokenRunShows) {
   if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
   const std::uint16_t space = KeyWordOfName("space"), a = KeyWordOfName("a");
   const SeekCase cases[] = {
@@ -217,7 +219,7 @@ int TickOf(const std::vector<std::string>& lines, const std::string& prefix) {
   return -1;
 }
 
-TEST(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
+TEST_F(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
   if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
   struct Case {
     const Sequence* sequence;
@@ -261,7 +263,7 @@ long ResidentKb() {
 
 // Seeks cost no memory of their own: after the keyframes of the whole show are there (a first
 // seek to its end), a thousand seeks leave the process where ten did.
-TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
+TEST_F(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
   if (!std::filesystem::exists(kData / "PASKA.PCX")) GTEST_SKIP() << "no data set in " << kData;
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(kData);
@@ -287,7 +289,6 @@ TEST(Seek, AThousandSeeksLeaveMemoryWhereTenDid) {
   UseBackend(&live);
   live.Configure(options);
   live.Attach(viewer);
-  ThePlayer() = Player();
   UseTimeline(false);
   show::kCalls.reset();
   PlayShow(live, show::kCalls);

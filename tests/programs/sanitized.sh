@@ -32,7 +32,7 @@ units=$?
 (cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ./tests/humppa_tests --gtest_brief=1 --gtest_filter='Snapshots*:Seek.FromTheTarget*')
 moves=$?
-bash "$source_dir/tests/programs/damaged_data.sh" "$build" "$out/humppa-run" | grep -E "FAIL|cases:"
+bash "$source_dir/tests/programs/damaged_data.sh" "$build" "$out/humppa-run" | grep -E "FAIL|cases:|skipped"
 sweep=${PIPESTATUS[0]}
 states=0
 if $core; then
@@ -43,4 +43,7 @@ if $core; then
     --gtest_filter='LibretroCore.ThousandState*:LibretroCore.Refuses*:LibretroCore.StateLoads*:LibretroCore.StateOfThe*:LibretroCore.PlaysAgain*')
   states=$?
 fi
-[ $units = 0 ] && [ $moves = 0 ] && [ $sweep = 0 ] && [ $states = 0 ]
+# A failure anywhere fails; a sweep that could not run (77) makes the whole a skip, not a pass.
+[ $units = 0 ] && [ $moves = 0 ] && { [ $sweep = 0 ] || [ $sweep = 77 ]; } && [ $states = 0 ] || exit 1
+[ $sweep = 77 ] && exit 77
+exit 0

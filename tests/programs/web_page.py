@@ -1,7 +1,9 @@
 """The show's web page in headless Chromium against the headless runner.
 
 Run by web_page.sh with Debian's python3 (selenium is Debian's): web_page.py PAGE_DIR RUNNER
-DATA_DIR GOLDEN_TABLE. The page's deterministic mode (?clock=virtual) must tell the same trace
+DATA_DIR GOLDEN_TABLE TRACE [CASE...] runs the cases named (none named: every case), each on a
+server and a browser of its own; TRACE keeps the runner's trace for them (--prepare writes it
+anew); web_page.py --list names the cases. The page's deterministic mode (?clock=virtual) must tell the same trace
 as humppa-run, line for line, with the recorded frames at the golden moments; a key press must
 end a scene, Esc the show with its text on the canvas; F11 must toggle full screen; and the
 page in real time must start at a click and keep its tick. The control bar: a pause holds the
@@ -41,7 +43,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import chromium  # noqa: E402
 from hosting import HASHED  # noqa: E402
 
-PAGE, RUNNER, DATA, GOLDEN = sys.argv[1:5]
+PAGE = RUNNER = DATA = GOLDEN = TRACE = None  # set by main from the command line
 failures = []
 
 
@@ -71,13 +73,89 @@ def wait_for(driver, script, seconds, what):
     return None
 
 
-def runner_trace(*args):
-    with tempfile.TemporaryDirectory() as tmp:
-        trace = os.path.join(tmp, 'trace.txt')
-        subprocess.run([RUNNER, '--data', DATA, '--trace', trace] + list(args), check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(trace) as f:
-            return f.read().splitlines()
+def keep_runner_trace():
+    """Writes the runner's trace of the untouched show to TRACE, whole or not at all (cases that
+    run at once may read it)."""
+    partial = '%s.%d' % (TRACE, os.getpid())
+    subprocess.run([RUNNER, '--data', DATA, '--trace', partial], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.replace(partial, TRACE)
+
+
+def runner_trace():
+    """The runner's trace kept in TRACE; made first when there is none, or none as new as the
+    runner (a case run by hand after a build, without web_page.sh --prepare)."""
+    if not os.path.exists(TRACE) or os.path.getmtime(TRACE) < os.path.getmtime(RUNNER):
+        keep_runner_trace()
+    with open(TRACE) as f:
+        return f.read().splitlines()
+
+
+class Run:
+    """What one case uses, each made at its first use and gone at the case's end: the page's
+    server (`base`), a browser of its own (a desktop one, or a phone: Chromium's mobile
+    emulation) and the runner's trace (`native`)."""
+
+    def __init__(self, name):
+        self.name = name
+        self.server = None
+        self.driver = None
+        self.on_phone = False
+        self.profile = None
+        self.trace = None
+
+    @property
+    def base(self):
+        if self.server is None:
+            self.server = chromium.serve(PAGE)
+        return 'http://127.0.0.1:%d/' % self.server.server_address[1]
+
+    @property
+    def native(self):
+        if self.trace is None:
+            self.trace = runner_trace()
+        return self.trace
+
+    def browser(self):
+        """The desktop browser, which keeps the page's errors for the case's end."""
+        return self.start(False, lambda profile: chromium.browser(
+            profile, capabilities={'goog:loggingPrefs': {'browser': 'SEVERE'}}))
+
+    def phone(self):
+        """A browser with the phone's window (its size set by the case)."""
+        return self.start(True, lambda profile: chromium.browser(profile, size=None))
+
+    def start(self, on_phone, open_browser):
+        if self.driver is None:
+            self.profile = tempfile.TemporaryDirectory()
+            try:
+                self.driver = open_browser(self.profile.name)
+            except WebDriverException as e:
+                fail('headless Chromium did not start%s: %s' % (' for the phone' if on_phone else '', e))
+                raise SystemExit(1)
+            self.on_phone = on_phone
+        return self.driver
+
+    def close(self):
+        """The browser's end: on the desktop every error the page logged fails the case (but in
+        the case of the failures, which are meant to log them); on a phone, HUMPPA_PHONE_SHOT
+        names where a picture of its screen goes."""
+        try:
+            if self.driver is not None and not self.on_phone and self.name != 'failures':
+                errors = [e['message'] for e in self.driver.get_log('browser') if e['level'] == 'SEVERE'
+                          and 'favicon.ico' not in e['message']]
+                for e in errors:
+                    fail('the page reported an error: ' + e[:300])
+            shot = os.environ.get('HUMPPA_PHONE_SHOT')
+            if self.driver is not None and self.on_phone and shot:
+                self.driver.save_screenshot(shot)
+        finally:
+            if self.driver is not None:
+                self.driver.quit()
+            if self.server is not None:
+                self.server.shutdown()
+            if self.profile is not None:
+                self.profile.cleanup()
 
 
 def frames_at(trace, ticks):
@@ -97,7 +175,8 @@ def play(driver, base, query, until_exit=True):
     return driver.execute_script('return humppa.trace')
 
 
-def check_whole_show(driver, base, native):
+def check_whole_show(run):
+    driver, base, native = run.browser(), run.base, run.native
     page = play(driver, base, 'clock=virtual')
     if page != native:
         first = next((i for i, (a, b) in enumerate(zip(page, native)) if a != b), min(len(page), len(native)))
@@ -120,8 +199,9 @@ def check_whole_show(driver, base, native):
     print('whole show: %d trace lines, %d golden moments checked' % (len(page), len(golden)))
 
 
-def check_key_ends_scene(driver, base, native):
+def check_key_ends_scene(run):
     """Space during the gestures scene ends it early; the show goes on to its end."""
+    driver, base, native = run.browser(), run.base, run.native
     ends = {w[1]: int(w[4]) for w in lines_of(native, 'end')}
     driver.get(base + 'index.html?clock=virtual&speed=6')
     if not wait_for(driver, 'return humppa.trace.some(l => l.startsWith("scene Eleet"))', 60, 'the scene Eleet begins'):
@@ -142,8 +222,9 @@ def check_key_ends_scene(driver, base, native):
     print('a key ended Eleet at tick %s (without a key: %d)' % (page_ends.get('Eleet'), ends['Eleet']))
 
 
-def check_esc_ends_show(driver, base):
+def check_esc_ends_show(run):
     """Esc during a picture scene ends the show with "Coitus Interruptus..." on the text screen."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html?clock=virtual&speed=6')
     if not wait_for(driver, 'return humppa.trace.some(l => l.startsWith("scene FaijanMatka"))', 60,
                     'the scene FaijanMatka begins'):
@@ -171,7 +252,8 @@ def check_esc_ends_show(driver, base):
              '(size %dx%d, %d lit pixels in the message\'s cells, %d elsewhere)' % tuple(lit))
 
 
-def check_fullscreen(driver, base):
+def check_fullscreen(run):
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html?clock=virtual&speed=1')
     wait_for(driver, 'return humppa.firstFrame !== null', 30, 'the first frame')
     ActionChains(driver).send_keys(Keys.F11).perform()
@@ -182,9 +264,10 @@ def check_fullscreen(driver, base):
     wait_for(driver, 'return document.fullscreenElement === null', 5, 'F11 again leaves full screen')
 
 
-def check_real_time(driver, base):
+def check_real_time(run):
     """The page as people see it: it waits for a click, then plays with its tick running
     (from the audio when the browser gives sound, else from its clock)."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html')
     if not wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads'):
         return
@@ -218,8 +301,9 @@ def same_as_runner_from(native, tick, after, what):
                             expected[bad] if bad < len(expected) else None))
 
 
-def check_start_at(driver, base, native):
+def check_start_at(run):
     """?t=SECONDS and #t=SECONDS: the show begins at that moment, exactly as the runner plays it."""
+    driver, base, native = run.browser(), run.base, run.native
     for query, tick in [('clock=virtual&t=50', 1200), ('clock=virtual#t=1.5', 36), ('clock=virtual&t=104.625', 2511)]:
         driver.get('about:blank')
         page = play(driver, base, query)
@@ -241,9 +325,10 @@ def control(driver, key):
     ActionChains(driver).key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL).perform()
 
 
-def check_pause(driver, base, native):
+def check_pause(run):
     """A pause holds the tick and the picture and leaves the run the runner's; a step is one
     tick on."""
+    driver, base, native = run.browser(), run.base, run.native
     driver.get(base + 'index.html?clock=virtual&speed=4')
     if not wait_for(driver, 'return humppa.tick() >= 60', 30, 'the show reaches tick 60'):
         return
@@ -289,9 +374,10 @@ def check_pause(driver, base, native):
     print('pause: held at tick %d, stepped one on; the run is the runner\'s' % held)
 
 
-def check_pause_real_time(driver, base):
+def check_pause_real_time(run):
     """In real time a pause holds the tick with the music (the audio context closed while
     paused, a new one after) and the show goes on from the same tick."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html')
     if not wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads'):
         return
@@ -315,9 +401,10 @@ def check_pause_real_time(driver, base):
     print('pause in real time: held at tick %d, then on' % held)
 
 
-def check_timeline_seek(driver, base, native):
+def check_timeline_seek(run):
     """A drag along the timeline seeks where it is released; a click seeks back; the slider
     says where the show is."""
+    driver, base, native = run.browser(), run.base, run.native
     driver.get(base + 'index.html?clock=virtual&speed=2')
     if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the show reaches tick 30'):
         return
@@ -355,8 +442,9 @@ def check_timeline_seek(driver, base, native):
     print('timeline: drags seeked, the restart began again; the trace after each is the runner\'s')
 
 
-def check_sound_controls(driver, base):
+def check_sound_controls(run):
     """Mute and volume are kept across visits."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html')
     wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads')
     driver.execute_script('localStorage.clear()')
@@ -384,9 +472,10 @@ def check_sound_controls(driver, base):
     print('mute and volume kept across visits')
 
 
-def check_tap_is_a_key(driver, base):
+def check_tap_is_a_key(run):
     """A tap on the picture is the space bar for the show: in the last wait, whose note says
     so, two taps end it."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html?clock=virtual&speed=1&t=103')
     if not wait_for(driver, 'return document.getElementById("notice").textContent.includes("Press any key")', 30,
                     'the last wait says "press any key"'):
@@ -405,8 +494,9 @@ def check_tap_is_a_key(driver, base):
     print('taps: two space bars ended the last wait')
 
 
-def check_failures(driver, base):
+def check_failures(run):
     """What goes wrong is said on the page, and the show's end is set."""
+    driver, base = run.browser(), run.base
     for query, words in [('clock=virtual&speed=-1', 'bad speed'), ('clock=virtual&speed=nan', 'bad speed'),
                          ('clock=virtual&speed=1e309', 'bad speed'), ('clock=virtual&t=abc', 'bad start')]:
         driver.get('about:blank')
@@ -440,8 +530,9 @@ def check_failures(driver, base):
     print('failures: bad speeds and start, a missing humppa.data and humppa.wasm, file:// are said on the page')
 
 
-def check_labels(driver, base):
+def check_labels(run):
     """Every control is labelled for a screen reader; the page has its title and description."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html')
     wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads')
     unlabelled = driver.execute_script(
@@ -456,10 +547,11 @@ def check_labels(driver, base):
         fail('the page has no proper title (%r) or description (%r)' % (driver.title, description))
 
 
-def check_controls_are_the_players(driver, base):
+def check_controls_are_the_players(run):
     """The page's keys go through the player's own controls (ApplyControl), as the window's
     do: "the scene before" goes to this scene's start from a second and a half into it, and two
     quick presses of "five seconds on" add up to ten."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html?clock=virtual&speed=1')
     if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the show reaches tick 30'):
         return
@@ -529,10 +621,11 @@ LAYOUT = '''
             touch: [...document.querySelectorAll('#help .touch')].filter(shown).map((e) => e.textContent).join(' ')};'''
 
 
-def check_phone_layout(driver, base):
+def check_phone_layout(run):
     """Upright and on its side, from 320 pixels wide: nothing wider than the screen, the whole
     picture and the control bar on it, a timeline of 200 pixels or more, every control 44 by
     44 or more, the help about taps."""
+    driver, base = run.phone(), run.base
     for width, height in PHONES:
         what = 'on a %dx%d phone' % (width, height)
         phone(driver, width, height)
@@ -556,8 +649,9 @@ def check_phone_layout(driver, base):
           ', '.join('%dx%d' % p for p in PHONES))
 
 
-def check_phone_seek(driver, base, native):
+def check_phone_seek(run):
     """A finger dragged along the timeline seeks where it is lifted."""
+    driver, base, native = run.phone(), run.base, run.native
     phone(driver, 360, 740)
     driver.get(base + 'index.html?clock=virtual&speed=2')
     if not wait_for(driver, 'return humppa.tick() >= 30', 30, 'the show reaches tick 30 on the phone'):
@@ -580,9 +674,10 @@ def check_phone_seek(driver, base, native):
     print('phone: a drag along the timeline seeked to tick %s' % seek)
 
 
-def check_last_tap(driver, base):
+def check_phone_last_tap(run):
     """The tap that ends the show does not press what the end shows under the finger: the end
     waits for a deliberate press of "Play again"."""
+    driver, base = run.phone(), run.base
     phone(driver, 360, 740)
     driver.get(base + 'index.html?clock=virtual&speed=1&t=103')
     if not wait_for(driver, 'return document.getElementById("notice").textContent.includes("Press any key")', 30,
@@ -615,23 +710,6 @@ def check_last_tap(driver, base):
     print('phone: the last tap ended the show and left its end; a tap of its own played it again')
 
 
-def check_phone(base, native, profile):
-    try:
-        driver = chromium.browser(profile, size=None)
-    except WebDriverException as e:
-        fail('headless Chromium did not start for the phone: %s' % e)
-        return
-    try:
-        check_phone_layout(driver, base)
-        check_phone_seek(driver, base, native)
-        check_last_tap(driver, base)
-        shot = os.environ.get('HUMPPA_PHONE_SHOT')
-        if shot:
-            driver.save_screenshot(shot)
-    finally:
-        driver.quit()
-
-
 # ---- the page for hosts ----
 def fetch(url, headers=None):
     """Status, headers (lower-case names) and body of a GET."""
@@ -650,10 +728,11 @@ def unbrotli(data):
 SHORT = ('index.html', 'sw.js', 'manifest.webmanifest')  # the names that name the rest
 
 
-def check_hosting(base):
+def check_hosting(run):
     """The folder to upload holds the page's files alone, each with its .br and .gz; the names
     of the rest carry their contents' hash and index.html names them; the server sends the
     compressed files with their encoding, ETags and caching."""
+    base = run.base
     names = sorted(os.listdir(PAGE))
     plain = [n for n in names if not n.endswith(('.br', '.gz'))]
     hashed = [n for n in plain if n not in SHORT]
@@ -714,8 +793,9 @@ def check_hosting(base):
           'contents' % (len(plain), len(hashed)))
 
 
-def check_loading_bar(driver, base):
+def check_loading_bar(run):
     """The loading bar counts the bytes of the program and the data set to their sum."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html')
     if not wait_for(driver, 'return humppa.ready !== null', 30, 'the page loads'):
         return
@@ -730,9 +810,10 @@ def check_loading_bar(driver, base):
     print('loading bar: %s' % said)
 
 
-def check_offline(driver):
+def check_offline(run):
     """Served from a folder below the root of its host, the page can be installed, and after its
     first visit it plays with the host gone."""
+    driver = run.browser()
     with tempfile.TemporaryDirectory() as root:
         os.symlink(os.path.abspath(PAGE), os.path.join(root, 'humppa'))
         server = chromium.serve(root)
@@ -804,9 +885,10 @@ def in_frame(driver, frame, script):
         driver.switch_to.default_content()
 
 
-def check_embedded(driver, base):
+def check_embedded(run):
     """In a frame of a page of another origin, the page does what that page's messages ask and
     tells it what happens; where the frame does not allow full screen, it has no such button."""
+    driver, base = run.browser(), run.base
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, 'host.html'), 'w') as f:
             f.write(HOST_PAGE % {'page': base + 'index.html'})
@@ -872,10 +954,11 @@ def check_embedded(driver, base):
           'and error told to the host')
 
 
-def check_seeks_keep_memory(driver, base):
+def check_seeks_keep_memory(run):
     """Seeks cost no memory of their own: after a first seek to the end (every keyframe of the
     show is there then), a thousand seeks, paused, leave the program's heap (the bytes its
     allocator has given out) within 1 MB of where ten did."""
+    driver, base = run.browser(), run.base
     driver.get(base + 'index.html?clock=virtual&speed=1')
     if not wait_for(driver, 'return humppa.firstFrame !== null', 30, 'the first frame'):
         return
@@ -909,48 +992,35 @@ def check_seeks_keep_memory(driver, base):
                                   marks['ten']['js'], marks['all']['js']))
 
 
+def cases():
+    """The cases' names in the order of this file: each function check_NAME is the case NAME
+    (tests/CMakeLists.txt reads them so, one CTest test web_page.NAME a case)."""
+    return [name[len('check_'):] for name, value in globals().items() if name.startswith('check_') and callable(value)]
+
+
 def main():
-    native = runner_trace()
-    server = chromium.serve(PAGE)
-    base = 'http://127.0.0.1:%d/' % server.server_address[1]
-    with tempfile.TemporaryDirectory() as profile:
+    global PAGE, RUNNER, DATA, GOLDEN, TRACE
+    if sys.argv[1:] == ['--list']:
+        print('\n'.join(cases()))
+        return 0
+    if len(sys.argv) < 6:
+        print('usage: web_page.py PAGE_DIR RUNNER DATA_DIR GOLDEN_TABLE TRACE [--prepare | CASE...]', file=sys.stderr)
+        return 2
+    PAGE, RUNNER, DATA, GOLDEN, TRACE = sys.argv[1:6]
+    chosen = sys.argv[6:]
+    if chosen == ['--prepare']:
+        keep_runner_trace()
+        return 0
+    for name in chosen:
+        if name not in cases():
+            print('web_page.py: no case %s (--list names them)' % name, file=sys.stderr)
+            return 2
+    for name in chosen or cases():
+        run = Run(name)
         try:
-            driver = chromium.browser(profile, capabilities={'goog:loggingPrefs': {'browser': 'SEVERE'}})
-        except WebDriverException as e:
-            print('FAIL: headless Chromium did not start: %s' % e)
-            return 1
-        try:
-            check_whole_show(driver, base, native)
-            check_key_ends_scene(driver, base, native)
-            check_esc_ends_show(driver, base)
-            check_fullscreen(driver, base)
-            check_real_time(driver, base)
-            check_start_at(driver, base, native)
-            check_pause(driver, base, native)
-            check_pause_real_time(driver, base)
-            check_timeline_seek(driver, base, native)
-            check_sound_controls(driver, base)
-            check_tap_is_a_key(driver, base)
-            check_labels(driver, base)
-            check_controls_are_the_players(driver, base)
-            check_seeks_keep_memory(driver, base)
-            check_hosting(base)
-            check_loading_bar(driver, base)
-            check_offline(driver)
-            check_embedded(driver, base)
-            errors = [e['message'] for e in driver.get_log('browser') if e['level'] == 'SEVERE'
-                      and 'favicon.ico' not in e['message']]
-            for e in errors:
-                fail('the page reported an error: ' + e[:300])
-            # Last: its failures are meant to log errors.
-            check_failures(driver, base)
+            globals()['check_' + name](run)
         finally:
-            driver.quit()
-    with tempfile.TemporaryDirectory() as profile:
-        try:
-            check_phone(base, native, profile)
-        finally:
-            server.shutdown()
+            run.close()
     return 1 if failures else 0
 
 

@@ -107,7 +107,8 @@ protected:
     SetSceneWindow();
     sauna = room.get();
   }
-  void TearDown() override { puskuri = nullptr; }
+  // The driver's pointers back to none: a later reset of the show would free what they lent.
+  void TearDown() override { puskuri = nullptr, sauna = nullptr; }
   std::uint8_t At(int x, int y) const { return frame[y * 320 + x]; }
   int Count(std::uint8_t v) const { return static_cast<int>(std::count(frame.begin(), frame.end(), v)); }
   std::vector<std::uint8_t> frame;

@@ -145,6 +145,8 @@ TEST(MosaicDrawing, CellsCoverRows0To159) {
       }
   }
   puskuri = nullptr;
+  textit[2] = nullptr;  // a later reset of the show would free what these lent
+  for (Bitmap*& cell : raster) cell = nullptr;
 }
 
 }  // namespace

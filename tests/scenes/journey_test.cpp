@@ -152,7 +152,8 @@ protected:
     koneb = nomachine.get();
     textit[0] = caption.get();
   }
-  void TearDown() override { puskuri = nullptr; }
+  // The driver's pointers back to none: a later reset of the show would free what they lent.
+  void TearDown() override { puskuri = nullptr, riihi = faijab = koneb = textit[0] = nullptr; }
   std::uint8_t At(int x, int y) const { return frame[y * 320 + x]; }
   // The motion of every frame up to fr, as the scene makes it.
   void MoveTo(int fr) {

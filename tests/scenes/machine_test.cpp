@@ -97,6 +97,7 @@ TEST(MachineDrawing, LitLampsAndTheForegroundOfTheFrame) {
   PiirraKone(220, lamput);
   EXPECT_EQ(std::count(frame.begin(), frame.end(), 9), 64000) << "frame 220 the second";
   puskuri = nullptr;
+  kone = hole = sceneoli[0] = sceneoli[1] = nullptr;  // a later reset of the show would free them
 }
 
 }  // namespace

@@ -2,50 +2,41 @@
 // program: used by the scenes' benchmarks and by the test that their runs are independent.
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "driver/assets.h"
 #include "driver/entry.h"
-#include "driver/screen.h"
 #include "driver/timer.h"
-#include "platform/machine.h"
-#include "platform/random.h"
+#include "platform/data_path.h"
 #include "platform/virtual/virtual.h"
-#include "scenes/frame.h"
 #include "scenes/window.h"
+#include "show/show.h"
 
-// While it lives: `vm` is the platform (its clock, keys and tick its own), the machine, the
-// generator, the frame schedule, the decoration's motion and the clip window are as at the
-// show's start (the window is the scenes' one, which every scene after the opening inherits),
-// and the tables and shared pictures are made afresh from the data folder, which is the
-// working directory. Its end releases the pictures and gives back the default platform and
-// the working directory.
+// While it lives: `vm` is the platform (its clock, keys and tick its own); the driver, the
+// scenes, the machine and the generator are as a started program has them, by the show's own
+// reset (so that a variable a scene adds is fresh here as soon as the reset knows it); the clip
+// window is the scenes' one, which every scene after the opening inherits; and the tables and
+// shared pictures are made afresh from the data folder `data`. Its end releases the pictures
+// and gives back the default platform and the data folder there was.
 class FreshShow {
 public:
-  FreshShow(VirtualBackend& vm, const std::filesystem::path& data) : before_(std::filesystem::current_path()) {
+  FreshShow(VirtualBackend& vm, const std::filesystem::path& data) : before_(DataFolder()) {
     UseBackend(&vm);
-    machine = Machine();
-    ResetRandom();
-    frameja = 0;
-    timer = 0;
-    fullpuskuri = 0;
-    efk = efx = efy = eft = 0;
-    popx = -1;
-    popy = popsx = popsy = popz = 0;
-    for (int i = 0; i < 4; i++) cornx[i] = corny[i] = cornsx[i] = cornsy[i] = 0;
+    show::Reset();
     SetSceneWindow();
-    std::filesystem::current_path(data);
+    SetDataFolder(data.string());
     BuildTables();
     InitTimer(24);
     alkuload();
   }
   ~FreshShow() {
     deletememory();
-    std::filesystem::current_path(before_);
+    SetDataFolder(before_);
     UseBackend(&DefaultVirtualBackend());
   }
   FreshShow(const FreshShow&) = delete;
   FreshShow& operator=(const FreshShow&) = delete;
 
 private:
-  std::filesystem::path before_;
+  std::string before_;
 };

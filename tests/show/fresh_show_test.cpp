@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/show/fresh_show.h"
+#include "platform/machine.h"
+#include "platform/random.h"
 #include "raster/raster.h"
+#include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "tests/show/fresh_show.h"
 
 namespace {
 

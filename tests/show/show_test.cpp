@@ -122,9 +122,7 @@ TEST(Show, KeyDuringTheTunnelEndsTheFirstSceneBeforeItsFirstFrame) {
 
 TEST(Show, EscDuringTheFinalKeyWaitsIsAnOrdinaryKey) {
   const Outcome run = Play("--keys 2520:esc,2530:esc");
-  if (run.status == 124) {
-    GTEST_SKIP() << "the runner delivers no key scripted after the tick has stopped";
-  }
+  ASSERT_NE(run.status, 124) << "the run hung: the keys scripted after the tick stopped never reached the final waits";
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.find("Coitus"), std::string::npos);
   EXPECT_EQ(run.Waits(), 2511);
