@@ -122,6 +122,15 @@ TEST_F(GesturesScene, KeyInPhaseOneEndsAllThree) {
 namespace {
 
 TEST(MosaicDrawing, CellsCoverRows0To159) {
+  // The driver's globals lent to the drawing are cleared however the test ends: a later reset
+  // of the show would free what they point at.
+  struct Lent {
+    ~Lent() {
+      puskuri = nullptr;
+      textit[2] = nullptr;
+      for (Bitmap*& cell : raster) cell = nullptr;
+    }
+  } lent;
   std::vector<std::unique_ptr<Bitmap>> cells;
   for (int k = 0; k < 16; k++) {
     cells.push_back(Solid(4, 8, static_cast<std::uint8_t>(100 + k)));
@@ -144,9 +153,6 @@ TEST(MosaicDrawing, CellsCoverRows0To159) {
         ASSERT_EQ(frame[y * 320 + x], want) << "f = " << f << " at " << x << ", " << y;
       }
   }
-  puskuri = nullptr;
-  textit[2] = nullptr;  // a later reset of the show would free what these lent
-  for (Bitmap*& cell : raster) cell = nullptr;
 }
 
 }  // namespace
