@@ -13,7 +13,7 @@
 #include "platform/render.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
-#include "platform/virtual/outputs.h"
+#include "platform/virtual/output_checks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The outputs' checks before the run: writable names, and one file never named twice.
-#include "platform/virtual/outputs.h"
+#include "platform/virtual/output_checks.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
