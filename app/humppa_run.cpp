@@ -298,11 +298,14 @@ int Run(int argc, char** argv) {
   VirtualBackend& backend = DefaultVirtualBackend();
   Recording recording;
   std::unique_ptr<Progress> progress;
-  if (!outputs.videoPath.empty() || !outputs.wavPath.empty()) {
-    // Ctrl-C ends a recording at the next refresh with its files complete.
+  // Ctrl-C ends a recording, or a clip (written under names of its own until its end), at the
+  // next refresh with its files complete and in place.
+  if (!outputs.videoPath.empty() || !outputs.wavPath.empty() || outputs.Clipped()) {
     std::signal(SIGINT, Interrupt);
     std::signal(SIGTERM, Interrupt);
     outputs.stop = &interrupted;
+  }
+  if (!outputs.videoPath.empty() || !outputs.wavPath.empty()) {
     // Without a stop the run is expected to end as one without keys does: the show two key
     // reads (a second each) after its length, the reel at its length.
     const int length = reel ? kReelLength : kShowLength;

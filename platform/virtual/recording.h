@@ -36,6 +36,7 @@ public:
     // end). A clip whose edges the run does not reach is refused at its end (status 2).
     int clipStart = 0;
     int clipStop = -1;
+    bool Clipped() const { return clipStart > 0 || clipStop >= 0; }
   };
   // An output failed while the run went on: the others are closed and the run ends so.
   static constexpr int kOutputFailed = 4;
@@ -78,7 +79,7 @@ private:
   // The video's timestamp of the last refresh: its number, or in a clip the simulated time
   // since the clip's start.
   std::int64_t RefreshPts(const VirtualBackend& vm) const;
-  bool Clipped() const { return options_.clipStart > 0 || options_.clipStop >= 0; }
+  bool Clipped() const { return options_.Clipped(); }
   // The clip's edges: the outputs begin, or the run ends, at this tick's moment.
   void StartClip(VirtualBackend& vm);
   void EndClip(VirtualBackend& vm);

@@ -336,6 +336,27 @@ TEST(Runner, InterruptedRecordingKeepsAPlayableVideo) {
   EXPECT_GT(std::stod(probe.out), 1.0) << probe.out;
 }
 
+// A clip's files are written under names of their own until its end, so a clip with no sound
+// and no video is interrupted as a recording is: its outputs take their names, the trace ends
+// with the status, and no file under a staged name is left behind.
+TEST(Runner, InterruptedClipLeavesNoStagedFile) {
+  const std::string dir = ::testing::TempDir() + "interrupted-clip/";
+  RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");
+  std::string pictures;
+  for (int tick = 110; tick <= 2400; tick += 20)
+    pictures += " --png " + std::to_string(tick) + ":p" + std::to_string(tick) + ".png";
+  // The signal comes as soon as the first staged file exists: the handler is set before.
+  const CommandResult run = RunCommand(
+      "cd '" + dir + "' && (" + kRunner + " --data " + std::string(HUMPPA_DATA_DIR) + " --start 100 --trace t.txt" +
+      pictures + " >/dev/null & pid=$!; until ls -A | grep -q '^[.]part-' || ! kill -0 $pid 2>/dev/null; do :; " +
+      "done; kill -TERM $pid; wait $pid)");
+  EXPECT_EQ(run.status, 130) << run.out;
+  EXPECT_NE(run.out.find("interrupted at tick"), std::string::npos) << run.out;
+  const std::string trace = ReadFile(dir + "t.txt");
+  EXPECT_NE(trace.rfind("exit 130\n"), std::string::npos) << trace.substr(trace.size() > 200 ? trace.size() - 200 : 0);
+  EXPECT_EQ(RunCommand("cd '" + dir + "' && ls -A | grep -c '^[.]part-'").out, "0\n");
+}
+
 }  // namespace
 
 namespace {
