@@ -28,6 +28,7 @@
 #include "reel/reel.h"
 #include "show/show.h"
 #include "tests/support/player_test.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/tick_hook.h"
 #include "tests/support/trace_recorder.h"
 
@@ -245,18 +246,6 @@ TEST_F(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
     }
     EXPECT_EQ(c.length, TickOf(run.from.lines, "sound MIDASclose")) << "the music stops at the timeline's end";
   }
-}
-
-}  // namespace
-
-namespace {
-
-// The resident memory of this process, in kilobytes.
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 }  // namespace

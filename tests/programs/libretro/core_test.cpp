@@ -24,6 +24,7 @@
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -51,14 +52,6 @@ int TicksOfState(const std::vector<unsigned char>& state) {
   calls.reset();
   UseBackend(nullptr);
   return ticks;
-}
-
-// The resident memory of this process, in kB.
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 // A scratch folder of its own for a case, named after it, ending in a slash.
