@@ -176,15 +176,16 @@ class Terminal:
 
 def check_picture(case, term, tick, want_scale, timeout=30):
     """Captures until the picture of `tick` is found whole (a terminal draws what it got a
-    moment later), else says how near it came. Returns the capture and the picture's place."""
+    moment later), else says how near it came. Returns the capture and the picture's place,
+    (None, None) where it failed."""
     layout = term.layout()
     if layout is None:
         fail(case, "half blocks, not pixels: %r" % term.said())
-        return
+        return None, None
     protocol, scale, height, _, _ = layout
     if (scale, height) != want_scale:
         fail(case, "the picture at %dx%d pixels, expected %dx%d" % (320 * scale, height, 320 * want_scale[0], want_scale[1]))
-        return
+        return None, None
     picture = expected(frame_of(tick), scale, height, protocol == "sixel")
     deadline = time.time() + timeout
     while True:
@@ -231,7 +232,7 @@ def shot(name, display, folder):
         if cells:
             to_1x(term, *cells)
             capture, place = check_picture("%s cow" % name, term, 1400, (1, 240))
-            if capture:
+            if capture is not None:
                 path = os.path.join(folder, "terminal-%s.png" % name)
                 capture.crop((place[0], place[1], place[0] + 320, place[1] + 240)).save(path)
                 print("saved %s" % path)
