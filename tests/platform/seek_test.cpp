@@ -2,16 +2,9 @@
 // pictures, trace and sound of an unbroken run with the same keys, wherever T falls.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -23,11 +16,11 @@
 #include "platform/player.h"
 #include "platform/trace.h"
 #include "platform/virtual/replay.h"
-#include "platform/virtual/recording.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
 #include "tests/support/player_test.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/tick_hook.h"
 #include "tests/support/trace_recorder.h"
 
@@ -51,28 +44,14 @@ public:
   void Resume(const Handover& h) override {
     VirtualBackend::Resume(h);
     resumedLine = lines.size();
-    resumedFrame = recording.AudioWritten();
+    resumedFrame = static_cast<std::int64_t>(sound.size() / 2);
     resumedAt = h.at;
   }
-  Recording recording;
   std::map<int, std::size_t> lineAtTick;  // how many lines there were when each tick came
   std::size_t resumedLine = 0;
   std::int64_t resumedFrame = 0;
   std::int64_t resumedAt = 0;
 };
-
-std::vector<std::int16_t> ReadWav(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
-  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
-  return samples;
-}
-
-std::filesystem::path Scratch(const std::string& name) {
-  const char* dir = std::getenv("TEST_TMPDIR");
-  return std::filesystem::path(dir ? dir : "/tmp") / ("seek-" + std::to_string(getpid()) + "-" + name);
-}
 
 struct Sequence {
   const char* name;
@@ -91,7 +70,6 @@ struct Played {
   std::map<int, std::size_t> lineAtTick;
 };
 Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)> control) {
-  const std::filesystem::path wav = Scratch(sequence.name + std::string(".wav"));
   const std::filesystem::path before = std::filesystem::current_path();
   Played played;
   {
@@ -104,13 +82,9 @@ Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)>
       live.lineAtTick[tick] = live.lines.size();
       if (control) control(tick);
     });
-    Recording::Options outputs;
-    outputs.wavPath = wav;
     UseBackend(&live);
     live.Configure(options);
     live.Attach(viewer);
-    EXPECT_TRUE(live.recording.Open(outputs));
-    live.Attach(live.recording);
     const FreshPlayer player;  // each run's own: the unbroken run's keys are not the sought one's
     std::filesystem::current_path(kData);
     sequence.calls.reset();
@@ -118,13 +92,11 @@ Played Play(const Sequence& sequence, const Keys& keys, std::function<void(int)>
     live.Finish(played.status);
     sequence.calls.reset();
     std::filesystem::current_path(before);
-    const std::vector<std::int16_t> sound = ReadWav(wav);
     played.from.lines.assign(live.lines.begin() + static_cast<long>(live.resumedLine), live.lines.end());
-    played.from.sound.assign(sound.begin() + 2 * live.resumedFrame, sound.end());
+    played.from.sound.assign(live.sound.begin() + 2 * live.resumedFrame, live.sound.end());
     played.at = live.resumedAt;
     played.lineAtTick = live.lineAtTick;
   }
-  std::filesystem::remove(wav);
   UseBackend(&DefaultVirtualBackend());
   return played;
 }
@@ -137,19 +109,6 @@ Seen From(const Played& whole, int tick, std::int64_t at) {
   const std::size_t frame = static_cast<std::size_t>(at / (kClockUnitsPerSecond / VirtualBackend::kAudioRate));
   if (2 * frame <= whole.from.sound.size()) seen.sound.assign(whole.from.sound.begin() + 2 * frame, whole.from.sound.end());
   return seen;
-}
-
-// Where two traces part: the line number and both lines, empty when they are the same.
-std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& want) {
-  for (std::size_t i = 0; i < std::max(got.size(), want.size()); i++) {
-    const std::string g = i < got.size() ? got[i] : "(end)", w = i < want.size() ? want[i] : "(end)";
-    if (g != w) {
-      std::ostringstream where;
-      where << "line " << i << ": \"" << g << "\" where an unbroken run has \"" << w << "\"";
-      return where.str();
-    }
-  }
-  return "";
 }
 
 struct SeekCase {
@@ -245,18 +204,6 @@ TEST_F(Seek, TheTimelinesMarksAreWhereTheScenesStart) {
     }
     EXPECT_EQ(c.length, TickOf(run.from.lines, "sound MIDASclose")) << "the music stops at the timeline's end";
   }
-}
-
-}  // namespace
-
-namespace {
-
-// The resident memory of this process, in kilobytes.
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 }  // namespace

@@ -29,16 +29,6 @@ namespace {
 
 using Keys = Timeline::Keys;
 
-// A run that records its trace lines and its sound.
-class Recorder : public TraceRecorder {
-public:
-  std::vector<std::int16_t> sound;
-
-private:
-  bool TakesSound() const override { return true; }
-  void Mixed(VirtualBackend&, const std::int16_t* s, int frames) override { sound.insert(sound.end(), s, s + 2 * frames); }
-};
-
 struct Seen {
   std::vector<std::string> lines;
   std::vector<std::int16_t> sound;
@@ -50,7 +40,7 @@ struct Runner {
 
   // Plays from the state it is in (fresh, or restored) to the end; the lines and the sound from
   // the moment tick `at` came on (from the start when `at` is -1), and the snapshot of then.
-  Seen Play(Recorder& vm, const Keys& keys, int at) {
+  Seen Play(TraceRecorder& vm, const Keys& keys, int at) {
     Seen seen;
     std::size_t line = 0, frame = 0;
     bool taken = at < 0;
@@ -74,7 +64,7 @@ struct Runner {
   }
 };
 
-void Configure(Recorder& vm) {
+void Configure(TraceRecorder& vm) {
   VirtualBackend::Options options;
   options.echo = false;
   vm.Configure(options);
@@ -95,15 +85,6 @@ protected:
   }
   std::filesystem::path before_;
 };
-
-// Where the first difference between two runs' lines is, or "".
-std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& want) {
-  for (std::size_t i = 0; i < std::min(got.size(), want.size()); i++)
-    if (got[i] != want[i]) return "line " + std::to_string(i) + ": " + got[i] + " where the unbroken run has " + want[i];
-  if (got.size() != want.size())
-    return std::to_string(got.size()) + " lines where the unbroken run has " + std::to_string(want.size());
-  return "";
-}
 
 struct Case {
   const char* name;
@@ -135,13 +116,13 @@ TEST_F(Snapshots, ARestoredRunGoesOnAsTheUnbrokenOne) {
     SCOPED_TRACE(c.name);
     Runner runner{c.calls};
     c.calls.reset();
-    Recorder unbroken;
+    TraceRecorder unbroken;
     Configure(unbroken);
     const Seen want = runner.Play(unbroken, c.keys, c.tick);
     ASSERT_FALSE(want.snapshot.empty()) << "the run reached tick " << c.tick;
 
     c.calls.reset();
-    Recorder restored;
+    TraceRecorder restored;
     Configure(restored);
     UseBackend(&restored);
     ASSERT_EQ(Timeline(c.calls).Restore(restored, want.snapshot.data(), want.snapshot.size()), "");
@@ -159,14 +140,14 @@ TEST_F(Snapshots, ARestoredRunGoesOnAsTheUnbrokenOne) {
 TEST_F(Snapshots, DamagedForeignOrHostileSnapshotsAreRefusedAndChangeNothing) {
   Runner runner{show::kCalls};
   show::kCalls.reset();
-  Recorder vm;
+  TraceRecorder vm;
   Configure(vm);
   const std::vector<std::uint8_t> good = runner.Play(vm, {}, 1500).snapshot;
   ASSERT_FALSE(good.empty());
 
   // A machine in the middle of the cow, whose state must survive every refusal.
   show::kCalls.reset();
-  Recorder here;
+  TraceRecorder here;
   Configure(here);
   UseBackend(&here);
   ASSERT_EQ(Timeline(show::kCalls).Restore(here, good.data(), good.size()), "");
@@ -231,7 +212,7 @@ TEST_F(Snapshots, AStateSavedByOneProcessLoadsInAnother) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / ("snapshot-" + std::to_string(getpid()));
   Runner runner{show::kCalls};
   show::kCalls.reset();
-  Recorder unbroken;
+  TraceRecorder unbroken;
   Configure(unbroken);
   const Seen want = runner.Play(unbroken, {{1801, 0x3920}}, 1800);
   {
@@ -243,7 +224,7 @@ TEST_F(Snapshots, AStateSavedByOneProcessLoadsInAnother) {
   if (child == 0) {
     // A fresh program: nothing of this run's pictures or music is in its memory.
     show::Reset();
-    Recorder restored;
+    TraceRecorder restored;
     Configure(restored);
     UseBackend(&restored);
     std::ifstream in(file, std::ios::binary);

@@ -18,33 +18,21 @@ import time
 
 from PIL import Image
 
+sys.dont_write_bytecode = True  # the shared module leaves no compiled copy in the source tree
+from runner_pictures import RunnerPictures
+
 BUILD = os.path.abspath(sys.argv[1])
 HUMPPA = os.path.join(BUILD, "humppa")
 RUNNER = os.path.join(BUILD, "humppa-run")
 DATA = os.path.join(BUILD, "data")
 SCRATCH = tempfile.mkdtemp(prefix="terminal_pixels-", dir=BUILD)
+frame_of = RunnerPictures(RUNNER, DATA, SCRATCH).frame_of
 failures = []
 
 
 def fail(case, message):
     failures.append("%s: %s" % (case, message))
     print("FAIL %s: %s" % (case, message))
-
-
-def frame_of(tick):
-    """The runner's picture of `tick` as the 320 x 200 frame (its PNG is 640 x 480: frame pixel
-    (x, y) at (2x, Y) for the first Y whose 400-line row is 2y or 2y + 1)."""
-    path = os.path.join(SCRATCH, "t%d.png" % tick)
-    if not os.path.exists(path):
-        subprocess.run([RUNNER, "--data", DATA, "--png", "%d:%s" % (tick, path)], stdout=subprocess.DEVNULL, check=True)
-    png = Image.open(path).convert("RGB")
-    rows = {}
-    for y in range(480):
-        rows.setdefault(y * 400 // 480 // 2, y)
-    frame = Image.new("RGB", (320, 200))
-    for y in range(200):
-        frame.paste(png.crop((0, rows[y], 640, rows[y] + 1)).resize((320, 1), Image.NEAREST), (0, y))
-    return frame
 
 
 def xterm_colour(component):
@@ -188,15 +176,16 @@ class Terminal:
 
 def check_picture(case, term, tick, want_scale, timeout=30):
     """Captures until the picture of `tick` is found whole (a terminal draws what it got a
-    moment later), else says how near it came. Returns the capture and the picture's place."""
+    moment later), else says how near it came. Returns the capture and the picture's place,
+    (None, None) where it failed."""
     layout = term.layout()
     if layout is None:
         fail(case, "half blocks, not pixels: %r" % term.said())
-        return
+        return None, None
     protocol, scale, height, _, _ = layout
     if (scale, height) != want_scale:
         fail(case, "the picture at %dx%d pixels, expected %dx%d" % (320 * scale, height, 320 * want_scale[0], want_scale[1]))
-        return
+        return None, None
     picture = expected(frame_of(tick), scale, height, protocol == "sixel")
     deadline = time.time() + timeout
     while True:
@@ -243,7 +232,7 @@ def shot(name, display, folder):
         if cells:
             to_1x(term, *cells)
             capture, place = check_picture("%s cow" % name, term, 1400, (1, 240))
-            if capture:
+            if capture is not None:
                 path = os.path.join(folder, "terminal-%s.png" % name)
                 capture.crop((place[0], place[1], place[0] + 320, place[1] + 240)).save(path)
                 print("saved %s" % path)

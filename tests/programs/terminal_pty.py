@@ -8,7 +8,6 @@ import select
 import shutil
 import signal
 import struct
-import subprocess
 import sys
 import tempfile
 import termios
@@ -17,7 +16,9 @@ import fcntl
 import math
 
 import pyte
-from PIL import Image
+
+sys.dont_write_bytecode = True  # the shared module leaves no compiled copy in the source tree
+from runner_pictures import RunnerPictures, frame_pixel
 
 BUILD = os.path.abspath(sys.argv[1])
 HUMPPA = os.path.join(BUILD, "humppa")
@@ -27,6 +28,7 @@ LEAVE = b"\x1b[?1049l"
 # The runner's pictures go to a folder of this build, removed at the end.
 SCRATCH = tempfile.mkdtemp(prefix="terminal_pty-", dir=BUILD)
 atexit.register(shutil.rmtree, SCRATCH, True)
+reference_png = RunnerPictures(RUNNER, DATA, SCRATCH).reference_png
 failures = []
 
 
@@ -121,23 +123,6 @@ class Show:
         self.status = os.waitstatus_to_exitcode(status)
         modes = termios.tcgetattr(master) if master is not None else None
         return modes
-
-
-def reference_png(tick):
-    path = os.path.join(SCRATCH, "t%d.png" % tick)
-    subprocess.run([RUNNER, "--data", DATA, "--png", "%d:%s" % (tick, path)], stdout=subprocess.DEVNULL, check=True)
-    return Image.open(path).convert("RGB")
-
-
-# The runner's picture is 640 x 480: a frame pixel (x, y) of 320 x 200 is at (2x, Y) for the
-# first Y whose 400-line row is 2y or 2y + 1.
-FRAME_ROW = {}
-for Y in range(480):
-    FRAME_ROW.setdefault(Y * 400 // 480 // 2, Y)
-
-
-def frame_pixel(png, x, y):
-    return png.getpixel((2 * x, FRAME_ROW[y]))
 
 
 def rgb(hexcolour):

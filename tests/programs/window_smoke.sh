@@ -78,12 +78,11 @@ ends_with() {
   ended 50 || fail "SIG$2 did not end the program"
   [ "$status" -eq "$1" ] || fail "status $status after SIG$2, expected $1"
 }
-# The SDL window (class humppa), not the little window Allegro may open beside it.
+# The show's SDL window, found by its class (humppa).
 window_id() { xdotool search --classname '^humppa$' | head -n1; }
 press() {
   local window
-  # The SDL window (class humppa), not the little window Allegro may open beside it.
-  window=$(xdotool search --classname '^humppa$' | head -n1)
+  window=$(window_id)
   [ -n "$window" ] || fail "no window to press $1 in"
   xdotool windowfocus --sync "$window" key "$1"
 }

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +17,14 @@
 #include <vector>
 
 #include "frontend.h"
+#include "scratch_and_retroarch.h"
 #include "platform/data_path.h"
 #include "platform/libretro/state.h"
 #include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"
 #include "reel/reel.h"
 #include "show/show.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -53,24 +54,8 @@ int TicksOfState(const std::vector<unsigned char>& state) {
   return ticks;
 }
 
-// The resident memory of this process, in kB.
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-bool HaveFfmpeg() { return RunCommand("command -v ffmpeg").status == 0; }
-
-// A scratch folder of its own for a case, named after it.
-std::string Scratch(std::string name) {
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  const std::string dir = ::testing::TempDir() + "libretro_" + name + "/";
-  RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");
-  return dir;
-}
+// A scratch folder of its own for a case, named after it, ending in a slash.
+std::string Scratch(const std::string& name) { return ::Scratch("libretro_", name) + "/"; }
 
 // The md5 of every picture in a raw file of 320 x 240 RGB pictures, in order.
 std::vector<std::string> RawMd5s(const std::string& raw, const char* size = "320x240") {
@@ -502,33 +487,21 @@ TEST(LibretroCore, ThousandStateLoadsLeaveMemoryFlat) {
 TEST(LibretroCore, RetroArchShowsTheSamePicture) {
   if (RunCommand("command -v retroarch").status != 0) GTEST_SKIP() << "retroarch is not installed";
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-  const bool needBus = RunCommand("command -v dbus-run-session").status == 0 && !getenv("DBUS_SESSION_BUS_ADDRESS");
   const struct {
     long frames;
     const char* size;
   } cases[] = {{30, "640x400"}, {700, "320x200"}, {2600, "320x200"}};
   for (const auto& c : cases) {
-    const std::string dir = Scratch("retroarch_" + std::to_string(c.frames));
-    {
-      std::ofstream config(dir + "retroarch.cfg");
-      config << "video_driver = \"null\"\naudio_driver = \"null\"\ninput_driver = \"null\"\n"
-                "joypad_driver = \"null\"\nmenu_driver = \"null\"\nconfig_save_on_exit = \"false\"\n"
-                "system_directory = \"" << dir << "system\"\n";
-    }
-    const std::string shot = dir + "shot.png";
-    const CommandResult run = RunCommand("cd '" + dir + "' && HOME='" + dir + "home' XDG_CONFIG_HOME='" + dir +
-                                         "home' timeout 120 " + (needBus ? "dbus-run-session -- " : "") +
-                                         "retroarch --config='" + dir + "retroarch.cfg' -L '" + kCore +
-                                         "' --max-frames=" + std::to_string(c.frames) +
-                                         " --max-frames-ss --max-frames-ss-path='" + shot + "'");
-    ASSERT_EQ(run.status, 0) << c.frames << " frames: " << run.out;
-    ASSERT_EQ(RunCommand("ffmpeg -v error -y -i '" + shot + "' -f rawvideo -pix_fmt rgb24 '" + dir + "shot.rgb'").status, 0);
+    const std::string dir = ::Scratch("libretro_", "retroarch_" + std::to_string(c.frames));
+    const RetroArchRun ra = RunRetroArch(dir, dir, kCore, c.frames, "system_directory = \"" + dir + "/system\"\n");
+    ASSERT_EQ(ra.run.status, 0) << c.frames << " frames: " << ra.run.out;
+    ASSERT_EQ(ra.converted, 0);
     Frontend f;
     ASSERT_TRUE(f.Load(kCore)) << f.Error();
     f.RunTo(c.frames);
     EXPECT_EQ(std::to_string(f.Width()) + "x" + std::to_string(f.Height()), c.size) << c.frames << " frames";
     const auto ours = f.PictureRgb();
-    const std::string theirs = ReadFile(dir + "shot.rgb");
+    const std::string& theirs = ra.screenshot;
     EXPECT_TRUE(theirs.size() == ours.size() && std::memcmp(theirs.data(), ours.data(), ours.size()) == 0)
         << c.frames << " frames: RetroArch's screenshot differs (" << theirs.size() << " bytes)";
   }

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "frontend.h"
+#include "scratch_and_retroarch.h"
 #include "platform/data_path.h"
 #include "tests/support/run_command.h"
 
@@ -29,13 +29,7 @@ const std::string kInfo = HUMPPA_CORE_INFO;
 const std::string kData = HUMPPA_DATA_DIR;
 
 // A scratch folder of its own for a case, named after it, empty.
-std::string Scratch(std::string name) {
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  const std::string dir = ::testing::TempDir() + "libretro_install_" + name;
-  RunCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "'");
-  return dir;
-}
+std::string Scratch(const std::string& name) { return ::Scratch("libretro_install_", name); }
 
 std::string WorkingDirectory() {
   char here[PATH_MAX];
@@ -308,8 +302,7 @@ TEST(LibretroInstall, NoPathOfTheBuildMachineInTheCore) {
 // writes its screenshot where its own working directory is, with nothing added to the data set.
 TEST(LibretroInstall, RetroArchPlaysTheInstalledCoreWithStates) {
   if (RunCommand("command -v retroarch").status != 0) GTEST_SKIP() << "retroarch is not installed";
-  if (RunCommand("command -v ffmpeg").status != 0) GTEST_SKIP() << "ffmpeg is not installed";
-  const bool needBus = RunCommand("command -v dbus-run-session").status == 0 && !getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
   const std::string dir = Scratch("retroarch");
   const std::string cores = dir + "/cores", infos = dir + "/info", system = dir + "/system", states = dir + "/states",
                     cwd = dir + "/cwd";
@@ -332,21 +325,14 @@ TEST(LibretroInstall, RetroArchPlaysTheInstalledCoreWithStates) {
     ASSERT_EQ(f.Width(), 320);
     ours = f.PictureRgb();
   }
-  {
-    std::ofstream config(dir + "/retroarch.cfg");
-    config << "video_driver = \"null\"\naudio_driver = \"null\"\ninput_driver = \"null\"\n"
-              "joypad_driver = \"null\"\nmenu_driver = \"null\"\nconfig_save_on_exit = \"false\"\n"
-              "libretro_directory = \"" << cores << "\"\nlibretro_info_path = \"" << infos << "\"\n"
-              "system_directory = \"" << system << "\"\nsavestate_directory = \"" << states << "\"\n"
-              "savestate_auto_load = \"true\"\nsavestate_file_compression = \"false\"\n"
-              "stdin_cmd_enable = \"true\"\n";
-  }
+  const std::string settings = "libretro_directory = \"" + cores + "\"\nlibretro_info_path = \"" + infos + "\"\n"
+                               "system_directory = \"" + system + "\"\nsavestate_directory = \"" + states + "\"\n"
+                               "savestate_auto_load = \"true\"\nsavestate_file_compression = \"false\"\n"
+                               "stdin_cmd_enable = \"true\"\n";
   // Its commands from a file rather than a pipe: all there before it starts, read at its first frame.
   { std::ofstream(dir + "/commands") << "SAVE_STATE\n"; }
-  const CommandResult run = RunCommand("cd '" + cwd + "' && HOME='" + dir + "/home' XDG_CONFIG_HOME='" +
-                                       dir + "/home' timeout 120 " + (needBus ? "dbus-run-session -- " : "") +
-                                       "retroarch --verbose --config='" + dir + "/retroarch.cfg' -L humppa --max-frames=" + std::to_string(kFrames) +
-                                       " --max-frames-ss --max-frames-ss-path=shot.png <'" + dir + "/commands'");
+  const RetroArchRun ra = RunRetroArch(dir, cwd, "humppa", kFrames, settings, "--verbose <'" + dir + "/commands'");
+  const CommandResult& run = ra.run;
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("playing the data set in " + system + "/humppa"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Auto-loading save state from \"" + states + "/humppa.state.auto\" succeeded"), std::string::npos)
@@ -357,9 +343,8 @@ TEST(LibretroInstall, RetroArchPlaysTheInstalledCoreWithStates) {
   // The data set is as it was copied: RetroArch wrote nothing of its own there.
   const CommandResult left = RunCommand("ls -1A '" + system + "/humppa' | wc -l");
   EXPECT_EQ(std::stoul(left.out), DataFiles().size()) << RunCommand("ls -A '" + system + "/humppa'").out;
-  ASSERT_EQ(RunCommand("ffmpeg -v error -y -i '" + cwd + "/shot.png' -f rawvideo -pix_fmt rgb24 '" + dir + "/shot.rgb'").status, 0)
-      << "no screenshot in RetroArch's working directory: " << RunCommand("ls -A '" + cwd + "'").out;
-  const std::string theirs = ReadFile(dir + "/shot.rgb");
+  ASSERT_EQ(ra.converted, 0) << "no screenshot in RetroArch's working directory: " << RunCommand("ls -A '" + cwd + "'").out;
+  const std::string& theirs = ra.screenshot;
   EXPECT_TRUE(theirs.size() == ours.size() && std::memcmp(theirs.data(), ours.data(), ours.size()) == 0)
       << "RetroArch's picture " << kFrames << " frames after the state differs (" << theirs.size() << " bytes)";
 }
