@@ -64,7 +64,7 @@ void HaveShared(std::uint32_t seed) {
 
 }  // namespace
 
-void KeepDriver(StateArchive& a) {
+void KeepDriver(StateArchive& a, bool loaded) {
   std::int32_t counter = Counter.load();
   a.Field(counter, std::int32_t{0}, std::int32_t{1} << 24, "tick count");
   if (a.Loading() && !a.Failed()) Counter.store(counter);
@@ -79,6 +79,7 @@ void KeepDriver(StateArchive& a) {
   // The frame buffer: there or not, and its bytes.
   bool buffer = puskuri != nullptr;
   a.Flag(buffer, "frame buffer");
+  if (a.Loading() && buffer != loaded) a.Fail("the snapshot's frame buffer disagrees with its place");
   if (a.Loading() && !a.Failed()) {
     if (buffer && !puskuri) {
       puskuri = new (std::nothrow) std::uint8_t[64000];
@@ -95,6 +96,7 @@ void KeepDriver(StateArchive& a) {
   bool shared = faijab != nullptr;
   std::uint32_t seed = sharedSeed;
   a.Flag(shared, "shared pictures");
+  if (a.Loading() && shared != loaded) a.Fail("the snapshot's shared pictures disagree with its place");
   a.Field(seed);
   if (a.Loading() && shared && !ValidRandomState(seed)) a.Fail("the snapshot's picture seed is no state of the generator");
   a.Field(siivunk, 0, 159, "slice row");

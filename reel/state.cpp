@@ -37,11 +37,15 @@ void Keep(StateArchive& a) {
     a.Fail("the snapshot's card seed is no state of the generator");
   bool studio = depthBuffer != nullptr;
   a.Flag(studio, "studio");
+  // The pictures, the studio, the frame buffer and the shared pictures are held while the
+  // parts run (place 2), and only then.
+  if (a.Loading() && (pictures != (s.at == 2) || studio != (s.at == 2)))
+    a.Fail("the snapshot's pictures disagree with its place");
   a.Array(filmColours);
   std::int32_t drawn = Drawn;
   a.Field(drawn);
   KeepScenes(a);
-  KeepDriver(a);
+  KeepDriver(a, s.at == 2);
   if (!a.Loading() || a.Failed()) return;
 
   // The parts' objects are built again from the place; the pictures only when they changed.

@@ -2,6 +2,7 @@
 #include "scenes/state.h"
 
 #include <cstring>
+#include <string>
 
 #include "bitmap/bitmap.h"
 #include "platform/resume.h"
@@ -60,11 +61,14 @@ void KeepScenes(StateArchive& a) {
 
 namespace {
 
-// A picture the scene holds: there or not. Read back, `load` has it again when it is missing.
+// A picture the scene holds: there or not. A scene holds its pictures while it runs (`inside`: at
+// one of its waits) and only then; a state that says otherwise is refused. Read back, `load` has
+// it again when it is missing.
 template <typename Load, typename Release>
-void KeepHeld(StateArchive& a, bool held, const char* what, Load&& load, Release&& release) {
+void KeepHeld(StateArchive& a, bool held, bool inside, const char* what, Load&& load, Release&& release) {
   bool there = held;
   a.Flag(there, what);
+  if (a.Loading() && there != inside) a.Fail(std::string("the scene's place and the snapshot's ") + what + " disagree");
   if (!a.Loading() || a.Failed() || there == held) return;
   if (there)
     load();
@@ -105,7 +109,7 @@ void Keep(StateArchive& a, EleetState& s) {
 void Keep(StateArchive& a, LehmaEfuState& s) {
   KeepPlace(a, s.at, LehmaEfuState::kWaits, "cow's place");
   a.Field(s.fr, 0, 600, "cow frame");
-  KeepHeld(a, s.leh1 != nullptr, "cow's pictures", [&] { LehmaKuvat(s); }, [&] {
+  KeepHeld(a, s.leh1 != nullptr, s.at > 0, "cow's pictures", [&] { LehmaKuvat(s); }, [&] {
     delete s.leh1;
     delete s.leh2;
     delete s.kapy;
@@ -122,7 +126,7 @@ void Keep(StateArchive& a, KoneEfuState& s) {
 void Keep(StateArchive& a, PlasmaEfuState& s) {
   KeepPlace(a, s.at, PlasmaEfuState::kWaits, "plasma's place");
   a.Field(s.t, 0, 300, "plasma frame");
-  KeepHeld(a, s.p != nullptr, "plasma's tables", [&] {
+  KeepHeld(a, s.p != nullptr, s.at > 0, "plasma's tables", [&] {
     s.p = new PlasmaTables;
     BuildPlasmaTables(*s.p);
   }, [&] {
@@ -134,7 +138,7 @@ void Keep(StateArchive& a, PlasmaEfuState& s) {
 void Keep(StateArchive& a, EndCreditState& s) {
   KeepPlace(a, s.at, EndCreditState::kWaits, "credits' place");
   a.Field(s.i, 0, 150, "credits frame");
-  KeepHeld(a, s.tekijat != nullptr, "credits' picture", [&] { s.tekijat = new Bitmap("TEKMOR.PCX", 0); }, [&] {
+  KeepHeld(a, s.tekijat != nullptr, s.at > 0, "credits' picture", [&] { s.tekijat = new Bitmap("TEKMOR.PCX", 0); }, [&] {
     delete s.tekijat;
     s.tekijat = nullptr;
   });

@@ -29,14 +29,17 @@ void Keep(StateArchive& a) {
   Keep(a, s.kone);
   Keep(a, s.plasma);
   Keep(a, s.credit);
+  // The start picture shows through the loading frames (place 3); the frame buffer and the
+  // shared pictures are held from there to the last key read (12).
   bool start = paska != nullptr;
   a.Flag(start, "start picture");
+  if (a.Loading() && start != (s.at == 3)) a.Fail("the snapshot's start picture disagrees with its place");
   if (a.Loading() && !a.Failed() && start != (paska != nullptr)) {
     delete paska;
     paska = start ? new Bitmap("PASKA.PCX", 0) : nullptr;
   }
   KeepScenes(a);
-  KeepDriver(a);
+  KeepDriver(a, s.at >= 3);
 }
 
 const SequenceCalls kCalls{"show", Step, Reset, Keep, TimerCallback, [] { return PlayingMusic(module); }};

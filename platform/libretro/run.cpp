@@ -82,7 +82,6 @@ void CoreRun::Start() {
   calls_.reset();
   backend_ = std::move(fresh);
   ended_ = false;
-  status_ = 0;
   sound_.clear();
   screenChanged_ = true;
 }
@@ -101,19 +100,17 @@ void CoreRun::Step() {
         // The sequence's end, or its time ran out: as ExitProgram would, but the frontend's
         // process goes on.
         ended_ = true;
-        status_ = vm.Finish(*end);
+        vm.Finish(*end);
         return;
       }
       PassTime();
       if (vm.Refreshes() != before) return;
     }
-  } catch (const ProgramExit& end) {
+  } catch (const ProgramExit&) {
     ended_ = true;
-    status_ = end.status;
   } catch (const std::exception& e) {
     log_(std::string("the ") + calls_.name + " stopped: " + e.what());
     ended_ = true;
-    status_ = 1;
   }
 }
 
@@ -123,15 +120,7 @@ void CoreRun::GiveKey(std::uint16_t word) {
   if (backend_ && !ended_) backend_->vm.AddKey(backend_->vm.Ticks() + 1, word);
 }
 
-std::int64_t CoreRun::Refreshes() const { return backend_ ? backend_->vm.Refreshes() : 0; }
-
 std::vector<std::uint8_t> CoreRun::Save() { return timeline_.Snapshot(backend_->vm); }
-
-std::size_t CoreRun::StateSize() {
-  // A snapshot's size depends on the sequence only: it is taken once.
-  if (!stateSize_ && backend_) stateSize_ = Save().size();
-  return stateSize_;
-}
 
 std::string CoreRun::Load(const std::uint8_t* bytes, std::size_t size) {
   if (!backend_) return "the core plays nothing";
@@ -139,16 +128,14 @@ std::string CoreRun::Load(const std::uint8_t* bytes, std::size_t size) {
   std::string why;
   try {
     why = timeline_.Restore(backend_->vm, bytes, size);
-  } catch (const ProgramExit& end) {
+  } catch (const ProgramExit&) {
     // A picture the state needs cannot be read any more (its fatal stop is logged): the run
     // has ended, as it would have on its way there.
     ended_ = true;
-    status_ = end.status;
     return "the data set cannot be read";
   }
   if (!why.empty()) return why;
   ended_ = false;
-  status_ = 0;
   sound_.clear();
   screenChanged_ = true;
   return "";

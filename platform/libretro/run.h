@@ -37,19 +37,14 @@ public:
   // A key for the sequence, put into the keyboard buffer at the next tick.
   void GiveKey(std::uint16_t word);
 
-  // The run's state now: a snapshot of the machine, always StateSize() bytes.
+  // The run's state now: a snapshot of the machine, of one size for the sequence.
   std::vector<std::uint8_t> Save();
-  std::size_t StateSize();
   // Makes the run go on from `bytes`; "" when it did, else the reason, and then nothing has
   // changed.
   std::string Load(const std::uint8_t* bytes, std::size_t size);
 
-  const SequenceCalls& Calls() const { return calls_; }
-  // The refreshes shown since the sequence's start.
-  std::int64_t Refreshes() const;
-  // The sequence ended (its end, Esc, a fatal stop) and its status.
+  // The sequence ended (its end, Esc, a fatal stop).
   bool Ended() const { return ended_; }
-  int Status() const { return status_; }
   // The sound mixed during the last step: stereo frames, 48000 a second.
   const std::vector<std::int16_t>& Sound() const { return sound_; }
   // Whether the screen (frame, text, mode or DAC) may have changed since the last call: a
@@ -67,8 +62,6 @@ private:
   Timeline timeline_;
   std::unique_ptr<CoreMachine> backend_;
   bool ended_ = false;
-  int status_ = 0;
   std::vector<std::int16_t> sound_;
   bool screenChanged_ = true;
-  std::size_t stateSize_ = 0;
 };

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/trace.h"
@@ -203,6 +205,57 @@ TEST_F(Snapshots, DamagedForeignOrHostileSnapshotsAreRefusedAndChangeNothing) {
         EXPECT_TRUE(Timeline(show::kCalls).Snapshot(here) == now) << "byte " << at;
       else
         ASSERT_EQ(Timeline(show::kCalls).Restore(here, now.data(), now.size()), "");
+    }
+}
+
+// A state taken after Esc ended the show in the middle of the cow holds the scene's place but
+// none of the pictures the show freed on its way out: refused, for stepped on it would draw into
+// pictures it does not have (a frontend saves on close, and loads that state when it starts).
+// Taken states stepped on again after one of their bytes was set to an extreme never crash.
+TEST_F(Snapshots, AStateThatDisagreesWithItsPlaceIsRefused) {
+  show::kCalls.reset();
+  TraceRecorder vm;
+  Configure(vm);
+  vm.AddKey(1500, KeyWordOfName("esc"));
+  UseBackend(&vm);
+  Timeline timeline(show::kCalls);
+  std::vector<std::uint8_t> middle;
+  TickHook hook([&](int tick) {
+    if (tick == 1400) middle = timeline.Snapshot(vm);
+  });
+  vm.Attach(hook);
+  int status = -1;
+  try {
+    while (!show::kCalls.step()) PassTime();
+  } catch (const ProgramExit& end) {
+    status = end.status;
+  }
+  vm.Detach(hook);
+  ASSERT_EQ(status, 0) << "Esc ends the show";
+  const std::vector<std::uint8_t> after = timeline.Snapshot(vm);
+
+  show::kCalls.reset();
+  TraceRecorder here;
+  Configure(here);
+  UseBackend(&here);
+  ASSERT_EQ(timeline.Restore(here, middle.data(), middle.size()), "");
+  const std::vector<std::uint8_t> now = timeline.Snapshot(here);
+  const std::string why = timeline.Restore(here, after.data(), after.size());
+  EXPECT_NE(why.find("disagree"), std::string::npos) << why;
+  EXPECT_TRUE(timeline.Snapshot(here) == now) << "the refused snapshot changed the machine";
+
+  for (std::size_t at = 32; at < middle.size(); at += 997)
+    for (const std::uint8_t v : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0xFF}}) {
+      std::vector<std::uint8_t> b = middle;
+      b[at] = v;
+      const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, b.data() + 32, static_cast<uInt>(b.size() - 32)));
+      for (int i = 0; i < 4; i++) b[28 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+      if (!timeline.Restore(here, b.data(), b.size()).empty()) continue;
+      try {
+        for (int step = 0; step < 30 && !show::kCalls.step(); step++) PassTime();
+      } catch (const ProgramExit&) {
+      }
+      ASSERT_EQ(timeline.Restore(here, now.data(), now.size()), "") << "byte " << at;
     }
 }
 
