@@ -11,11 +11,10 @@ void ClearScreen();
 void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Copies a whole screen of character-and-attribute cells (80 x rows of the current text mode,
-// two bytes a cell) to the text screen (puttext over the whole screen). Waits for the next
-// display refresh, as a copy timed to the retrace would.
-void PutText(const std::uint8_t* cells);
-// PutText in the two halves a resumable routine takes it in (PUT_TEXT, below): the copy and
-// the start of the wait for the refresh, then, once RefreshCame(), the screen's change.
+// two bytes a cell) to the text screen (puttext over the whole screen), and waits for the next
+// display refresh, as a copy timed to the retrace would: in the two halves a resumable routine
+// takes it in (PUT_TEXT, platform/resume.h), the copy and the start of the wait for the
+// refresh, then, once RefreshCame(), the screen's change.
 void PutTextBegin(const std::uint8_t* cells);
 bool RefreshCame();
 void PutTextEnd();

@@ -166,12 +166,6 @@ void PutTextEnd() {
   CurrentBackend().Changed(ScreenChange::kText, machine.rows);
 }
 
-void PutText(const std::uint8_t* cells) {
-  PutTextBegin(cells);
-  while (!RefreshCame()) PassTime();
-  PutTextEnd();
-}
-
 void PassTime() {
   switch (machine.waiting) {
     case Waiting::kRefresh:

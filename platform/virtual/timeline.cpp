@@ -171,18 +171,19 @@ bool Timeline::RunTo(int tick, const Keys& keys, int* status) {
     vm_ = std::make_unique<VirtualBackend>();
     vm_->Configure(options);
   };
-  if (!vm_) fresh();
-  UseBackend(vm_.get());
   auto from = keyframes_.upper_bound(tick);
   bool restored = false;
   if (from != keyframes_.begin()) {
     --from;
+    if (!vm_) fresh();
+    UseBackend(vm_.get());
     restored = Restore(*vm_, from->second.data(), from->second.size()).empty();
   }
   if (!restored) {
-    calls_.reset();
+    // From the start: a machine of its own, the sequence as a program just started has it.
     fresh();
     UseBackend(vm_.get());
+    calls_.reset();
   }
   vm_->SetKeys(keys);
   KeepKeyframes(*vm_, keys);
