@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/player.h"
 #include "platform/render.h"
 #include "platform/vga.h"
+#include "platform/virtual/replay.h"
 
 extern "C" {
 // library.js
@@ -82,6 +84,19 @@ void ShowOnCanvas(const Machine& m) {
 }
 
 void OnRound(std::function<void(bool refresh)> round) { roundListener = std::move(round); }
+
+std::unique_ptr<ShowPlayer> PlayInRounds(LiveBackend& live, const SequenceCalls& calls,
+                                         std::function<void(bool refresh)> round) {
+  auto show = std::make_unique<ShowPlayer>(live, calls);
+  OnRound(std::move(round));
+  WakePage();
+  return show;
+}
+
+bool StepShow(ShowPlayer& show) {
+  if (const std::optional<int> end = show.Round()) ExitProgram(*end);
+  return PlayerGateNow() == PlayerGate::kHeld;
+}
 
 void NextRoundAtRefresh() { humppa_page_next_round(0, 1); }
 

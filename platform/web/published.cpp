@@ -29,10 +29,8 @@ PublishedBackend::~PublishedBackend() = default;
 void PublishedBackend::Play(const SequenceCalls& calls) {
   ListenToKeys();
   OnPause([this](bool paused) { Paused(paused); });
-  OnRound([this](bool) { Round(); });
-  show_ = std::make_unique<ShowPlayer>(*this, calls);
+  show_ = PlayInRounds(*this, calls, [this](bool) { Round(); });
   start_ = PageNow();
-  WakePage();
 }
 
 double PublishedBackend::Due() const { return start_ + PageSpan(clock_.Clock()); }
@@ -58,9 +56,8 @@ void PublishedBackend::Round() {
         break;
       }
     }
-    if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
-    // A pause holds the show at its wait before its time passes (a seek's target stays).
-    if (PlayerGateNow() == PlayerGate::kHeld) break;
+    // The show stepped; a pause holds it at its wait before its time passes (a seek's target stays).
+    if (StepShow(*show_)) break;
     PassTime();
   }
   if (dirty_) ShowOnCanvas(machine);
