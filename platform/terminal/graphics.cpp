@@ -19,8 +19,6 @@
 namespace {
 
 constexpr char kEsc = 0x1B;
-// No answer asked for is longer; a longer "answer" is someone's keys.
-constexpr std::size_t kLongestAnswer = 256;
 // Beyond this scale a picture costs more bytes a second than any link takes (8: 2560 x 1920).
 constexpr int kLargestScale = 8;
 
