@@ -37,12 +37,6 @@ volatile std::sig_atomic_t given = 1;
 // signal handler never finds a pointer and a length of different strings.
 const char* leaveFirst = "";
 
-std::int64_t Millis() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // Writes to the non-blocking descriptor, waiting for room until `deadline` (no deadline when
 // 0): a terminal that takes nothing for that long is not read any more.
 void WriteAll(int fd, const char* data, std::size_t size, std::int64_t deadline = 0) {
@@ -139,6 +133,12 @@ int TakeTerminal() {
   std::atexit(GiveBackAtExit);
   WriteAll(outFd, kEnter, sizeof kEnter - 1);
   return outFd;
+}
+
+std::int64_t Millis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void LeaveWith(const char* bytes) { leaveFirst = bytes; }
