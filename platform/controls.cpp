@@ -1,6 +1,7 @@
 // The viewer's controls: seeks by time and by scene, pause and step on the player.
 #include "platform/controls.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/player.h"
@@ -80,9 +81,13 @@ std::string TimeOfTick(int tick) {
   return text;
 }
 
-std::string SceneAt(int tick) {
+std::string SceneLabel(int tick, const std::vector<Player::Mark>& marks) {
   std::string scene;
-  for (const auto& mark : ThePlayer().Marks())
+  std::size_t longest = 0;
+  for (const auto& mark : marks) {
     if (mark.tick <= tick) scene = mark.name;
+    longest = std::max(longest, mark.name.size());
+  }
+  if (scene.size() < longest) scene.resize(longest, ' ');
   return scene;
 }

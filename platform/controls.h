@@ -2,6 +2,9 @@
 // does to the player, and the progress display's words.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/player.h"
 
 enum class Control {
   kNone,
@@ -33,5 +36,6 @@ constexpr int kTicksPerSecond = 24;
 
 // "M:SS" of a tick.
 std::string TimeOfTick(int tick);
-// The scene playing at `tick`, by the player's marks ("" before the first).
-std::string SceneAt(int tick);
+// The scene playing at `tick` by `marks` ("" before the first), as wide as the longest name, so
+// that what follows it in a progress display keeps its place from scene to scene.
+std::string SceneLabel(int tick, const std::vector<Player::Mark>& marks);

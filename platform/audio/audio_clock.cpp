@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/controls.h"
 #include "platform/player.h"
 #include "platform/music.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+// The most of a timeline whose music is rendered ahead, an hour: more would be memory spent on
+// a timeline nobody plays through.
+constexpr int kRenderAheadTicks = 60 * 60 * kTicksPerSecond;
 }  // namespace
 
 bool AudioClock::Open(void (*wake)()) {
@@ -109,7 +113,7 @@ void AudioClock::StartSound(Music* music) {
   SDL_UnlockAudioDevice(audio_);
   // The whole timeline's music rendered on a thread of its own from here: a seek forward then
   // finds its samples ready instead of the device's thread rendering up to them.
-  music->RenderAhead(std::min(ThePlayer().Length(), 60 * 60 * 24) / 24.0 + 1);
+  music->RenderAhead(std::min(ThePlayer().Length(), kRenderAheadTicks) / static_cast<double>(kTicksPerSecond) + 1);
   RunDevice(true);
 }
 

@@ -46,14 +46,9 @@ SDL_Rect DrawProgressBar(SDL_Surface* surface, const SDL_Rect& view, const Progr
   const int s = std::max(1, view.h / 400);
   const SDL_Rect strip{view.x, view.y + view.h - 14 * s, view.w, 14 * s};
   Fill(surface, strip.x, strip.y, strip.w, strip.h, 0x181818);
-  // ► or ║, the time of the tick and of the whole, the scene, as wide as the longest name so
-  // that the timeline keeps its place from scene to scene.
-  std::string scene = SceneAt(state.tick);
-  std::size_t longest = 0;
-  for (const auto& mark : state.marks) longest = std::max(longest, mark.name.size());
-  if (scene.size() < longest) scene.resize(longest, ' ');
+  // ► or ║, the time of the tick and of the whole, the scene.
   const std::string words = std::string(state.paused ? "\xBA " : "\x10 ") + TimeOfTick(state.tick) + " / " +
-                            TimeOfTick(state.length) + "  " + scene;
+                            TimeOfTick(state.length) + "  " + SceneLabel(state.tick, state.marks);
   const int textWidth = Text(surface, strip.x + 4 * s, strip.y + 3 * s, s, words, 0xE8E8E8);
   const int left = strip.x + textWidth + 12 * s, right = strip.x + strip.w - 6 * s;
   if (right - left < 20) return strip;

@@ -3,7 +3,6 @@
 #include "platform/terminal/graphics.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,13 +13,12 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/terminal/picture.h"
+#include "platform/terminal/tty.h"
 #include "platform/vga.h"
 
 namespace {
 
 constexpr char kEsc = 0x1B;
-// No answer asked for is longer; a longer "answer" is someone's keys.
-constexpr std::size_t kLongestAnswer = 256;
 // Beyond this scale a picture costs more bytes a second than any link takes (8: 2560 x 1920).
 constexpr int kLargestScale = 8;
 
@@ -33,12 +31,6 @@ std::vector<int> Numbers(std::string_view text) {
       numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 1 << 20);
   }
   return numbers;
-}
-
-std::int64_t Millis() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace

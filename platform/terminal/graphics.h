@@ -19,6 +19,9 @@ enum class GraphicsChoice { kAuto, kKitty, kSixel, kBlocks };
 // "auto", "kitty", "sixel", "blocks"; false for anything else.
 bool ParseGraphics(std::string_view name, GraphicsChoice& choice);
 
+// No answer of a terminal to the questions below is longer: longer bytes are someone's keys.
+constexpr std::size_t kLongestAnswer = 256;
+
 // What a terminal said of itself; 0 where it said nothing.
 struct TerminalAnswers {
   bool complete = false;  // the primary device attributes came: every answer before them is in

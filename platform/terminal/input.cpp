@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/keys.h"
+#include "platform/terminal/graphics.h"
 
 namespace {
 
@@ -11,9 +12,6 @@ constexpr char kEsc = 0x1B;
 // No key's sequence is longer; the bytes of a longer one are dropped as they come instead of
 // being held (a terminal, or anyone, may send parameters without end).
 constexpr std::size_t kLongestSequence = 32;
-// A terminal's answer to kitty's graphics query ("ESC _ G ... ESC \\") waits this long for its
-// end: an answer that comes after the start's questions gave up on it is no key.
-constexpr std::size_t kLongestAnswer = 128;
 
 bool IsParameter(unsigned char c) { return c >= 0x20 && c < 0x40; }
 
@@ -156,6 +154,8 @@ bool TerminalInput::Next(TerminalEvents& events) {
     tail_.erase(0, 3);
     return true;
   }
+  // A terminal's answer to kitty's graphics query ("ESC _ G ... ESC \\") that comes after the
+  // start's questions gave up on it is no key; it waits for its end up to an answer's longest.
   if (kind == '_' && tail_.size() >= 3 && tail_[2] == 'G') {
     const std::size_t end = tail_.find("\x1b\\", 3);
     if (end != std::string::npos) {
@@ -166,6 +166,7 @@ bool TerminalInput::Next(TerminalEvents& events) {
     tail_.clear();
     return true;
   }
+  // "ESC _" may be an answer's start cut between reads: it waits for its G (or Expire).
   if (kind == '_' && tail_.size() < 3) return false;
   if (kind == kEsc) {
     // Esc pressed twice: the first is a key of its own.
@@ -196,6 +197,11 @@ void TerminalInput::Feed(std::string_view bytes, TerminalEvents& events) {
 void TerminalInput::Expire(TerminalEvents& events) {
   // A lone Esc is the key; a sequence cut short (a link that stalled in its middle) is
   // dropped rather than read as the keys of its characters.
-  if (tail_.size() == 1) Plain(kEsc, events);
+  if (tail_.size() == 1) {
+    Plain(kEsc, events);
+  } else if (tail_ == "\x1b_") {
+    // Alt+_, held for an answer that never began: the key counts, the Alt does not.
+    Plain('_', events);
+  }
   tail_.clear();
 }

@@ -5,16 +5,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
-namespace {
+#include "platform/terminal/decimal.h"
 
-void Number(std::string& out, unsigned long v) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-  out.append(digits, end);
-}
+namespace {
 
 // kitty takes at most 4096 base64 characters in one escape sequence.
 constexpr std::size_t kChunk = 4096;
@@ -85,15 +80,15 @@ void KittyWriter::Write(const std::uint8_t* frame, const std::uint32_t* colours,
   Base64(packed_.data(), packed, text);
 
   out += "\x1b[";
-  Number(out, static_cast<unsigned long>(row + 1));
+  AppendDecimal(out, static_cast<unsigned long>(row + 1));
   out += ';';
-  Number(out, static_cast<unsigned long>(column + 1));
+  AppendDecimal(out, static_cast<unsigned long>(column + 1));
   // a=T: transmit and place; the same i and p replace the image and its placement; q=2: no
   // answers; C=1: the cursor does not move.
   out += "H\x1b_Ga=T,f=24,o=z,q=2,C=1,i=4242,p=4242,s=";
-  Number(out, static_cast<unsigned long>(w));
+  AppendDecimal(out, static_cast<unsigned long>(w));
   out += ",v=";
-  Number(out, static_cast<unsigned long>(h));
+  AppendDecimal(out, static_cast<unsigned long>(h));
   for (std::size_t at = 0; at < text.size(); at += kChunk) {
     out += at ? "\x1b_Gm=" : ",m=";
     out += at + kChunk < text.size() ? "1;" : "0;";

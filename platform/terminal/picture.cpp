@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/terminal/decimal.h"
 #include "platform/vga.h"
 
 namespace {
@@ -75,12 +75,6 @@ const std::array<std::string, 256>& Utf8Of437() {
     return t;
   }();
   return table;
-}
-
-void Number(std::string& out, unsigned v) {
-  char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-  out.append(digits, end);
 }
 
 }  // namespace
@@ -196,14 +190,14 @@ void TerminalPicture::Emit(std::string& out) {
       out += fg ? "39" : "49";
     } else if (colours_ == TerminalColours::kTrue) {
       out += fg ? "38;2;" : "48;2;";
-      Number(out, c >> 16 & 255);
+      AppendDecimal(out, c >> 16 & 255);
       out += ';';
-      Number(out, c >> 8 & 255);
+      AppendDecimal(out, c >> 8 & 255);
       out += ';';
-      Number(out, c & 255);
+      AppendDecimal(out, c & 255);
     } else {
       out += fg ? "38;5;" : "48;5;";
-      Number(out, c);
+      AppendDecimal(out, c);
     }
   };
   for (int y = 0; y < rows_; y++)
@@ -214,12 +208,12 @@ void TerminalPicture::Emit(std::string& out) {
       if (y != cursorY_ || x != cursorX_) {
         out += "\x1b[";
         if (y == cursorY_ && x > cursorX_ && cursorX_ >= 0) {
-          if (x - cursorX_ > 1) Number(out, static_cast<unsigned>(x - cursorX_));
+          if (x - cursorX_ > 1) AppendDecimal(out, static_cast<unsigned>(x - cursorX_));
           out += 'C';
         } else {
-          Number(out, static_cast<unsigned>(originY_ + y + 1));
+          AppendDecimal(out, static_cast<unsigned>(originY_ + y + 1));
           out += ';';
-          Number(out, static_cast<unsigned>(originX_ + x + 1));
+          AppendDecimal(out, static_cast<unsigned>(originX_ + x + 1));
           out += 'H';
         }
       }

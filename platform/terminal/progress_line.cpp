@@ -6,16 +6,9 @@
 #include "platform/controls.h"
 
 std::string ProgressLine(int columns, int tick, int length, bool paused, const std::vector<Player::Mark>& marks) {
-  std::string scene;
-  std::size_t longest = 0;
-  for (const auto& mark : marks) {
-    if (mark.tick <= tick) scene = mark.name;
-    longest = std::max(longest, mark.name.size());
-  }
-  // As wide as the longest name, so that the timeline keeps its place from scene to scene.
-  if (scene.size() < longest) scene.resize(longest, ' ');
   // ASCII words: one byte a cell.
-  std::string words = std::string(paused ? " || " : " >  ") + TimeOfTick(tick) + " / " + TimeOfTick(length) + "  " + scene + "  ";
+  std::string words = std::string(paused ? " || " : " >  ") + TimeOfTick(tick) + " / " + TimeOfTick(length) + "  " +
+                      SceneLabel(tick, marks) + "  ";
   if (static_cast<int>(words.size()) > columns) words.resize(static_cast<std::size_t>(std::max(columns, 0)));
   const int width = columns - static_cast<int>(words.size()) - 1;
   std::string line = words;

@@ -2,22 +2,17 @@
 #include "platform/terminal/sixel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
-namespace {
+#include "platform/terminal/decimal.h"
 
-void Number(std::string& out, int v) {
-  char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-  out.append(digits, end);
-}
+namespace {
 
 // `count` sixels of one value: a repeat ("!14~") where that is shorter than the characters.
 void Run(std::string& out, char sixel, int count) {
   if (count > 3) {
     out += '!';
-    Number(out, count);
+    AppendDecimal(out, count);
     out += sixel;
   } else {
     out.append(static_cast<std::size_t>(count), sixel);
@@ -57,7 +52,7 @@ void SixelWriter::Band(const std::uint8_t* const* rows, int count, int scale, st
     used_[c] = true;
     if (k) out += '$';  // back to the left edge for the next colour
     out += '#';
-    Number(out, c);
+    AppendDecimal(out, c);
     std::uint8_t* bits = &bits_[c * 320];
     if (first_[c] > 0) Run(out, '?', first_[c] * scale);
     for (int x = first_[c]; x <= end_[c];) {
@@ -131,25 +126,25 @@ void SixelWriter::Write(const std::uint8_t* frame, const std::uint32_t* colours,
   }
 
   out += "\x1b[";
-  Number(out, row + top / cellHeight + 1);
+  AppendDecimal(out, row + top / cellHeight + 1);
   out += ';';
-  Number(out, column + 1);
+  AppendDecimal(out, column + 1);
   // P1=9: square pixels; P2=1: what is not painted stays; then the raster size.
   out += "H\x1bP9;1;0q\"1;1;";
-  Number(out, scale.Width());
+  AppendDecimal(out, scale.Width());
   out += ';';
-  Number(out, bottom - top);
+  AppendDecimal(out, bottom - top);
   for (int i = 0; i < 256; i++) {
     if (!used_[i]) continue;
     const std::uint32_t c = colours[i];
     out += '#';
-    Number(out, i);
+    AppendDecimal(out, i);
     out += ";2;";
-    Number(out, SixelPercent(c >> 16 & 255));
+    AppendDecimal(out, SixelPercent(c >> 16 & 255));
     out += ';';
-    Number(out, SixelPercent(c >> 8 & 255));
+    AppendDecimal(out, SixelPercent(c >> 8 & 255));
     out += ';';
-    Number(out, SixelPercent(c & 255));
+    AppendDecimal(out, SixelPercent(c & 255));
   }
   out += body_;
   out += "\x1b\\";

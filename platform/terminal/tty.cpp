@@ -33,14 +33,9 @@ struct termios saved;           // standard input's terminal modes before the sh
 int heldFd = -1;                // the scratch file holding the show's output
 int savedErr = -1;              // standard error before it was held, -1 when it was not
 volatile std::sig_atomic_t given = 1;
-const char* leaveFirst = "";   // LeaveWith's bytes
-std::size_t leaveFirstSize = 0;
-
-std::int64_t Millis() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+// LeaveWith's bytes, their length taken when they are written: a pointer alone, so that a
+// signal handler never finds a pointer and a length of different strings.
+const char* leaveFirst = "";
 
 // Writes to the non-blocking descriptor, waiting for room until `deadline` (no deadline when
 // 0): a terminal that takes nothing for that long is not read any more.
@@ -105,7 +100,8 @@ void GiveModes() {
 // bytes and the rest of kLeave.
 void Leave(std::int64_t deadline) {
   WriteAll(outFd, kLeave, 1, deadline);
-  WriteAll(outFd, leaveFirst, leaveFirstSize, deadline);
+  const char* first = leaveFirst;
+  WriteAll(outFd, first, std::strlen(first), deadline);
   WriteAll(outFd, kLeave + 1, sizeof kLeave - 2, deadline);
 }
 
@@ -139,10 +135,13 @@ int TakeTerminal() {
   return outFd;
 }
 
-void LeaveWith(const char* bytes) {
-  leaveFirstSize = std::strlen(bytes);
-  leaveFirst = bytes;
+std::int64_t Millis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+void LeaveWith(const char* bytes) { leaveFirst = bytes; }
 
 void SuspendTerminal() {
   if (given) return;

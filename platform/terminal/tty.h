@@ -4,10 +4,14 @@
 // terminal too, go to a scratch file that is written out once the terminal is back, so that
 // nothing but the picture reaches the screen. Used by the terminal backend.
 #pragma once
+#include <cstdint>
 
 // Takes over the terminal on standard input (keys) and standard output (the picture). Returns
 // the descriptor to write the picture to (non-blocking) or -1 with a message.
 int TakeTerminal();
+// The monotonic clock in milliseconds: the deadlines of the terminal's writes and waits; safe
+// in a signal handler.
+std::int64_t Millis();
 // Bytes that go out first whenever the terminal is given back (to delete kitty's images);
 // the string must stay as it is for the rest of the program.
 void LeaveWith(const char* bytes);

@@ -9,14 +9,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/player.h"
 #include "platform/render.h"
 #include "platform/vga.h"
+#include "platform/virtual/replay.h"
 
 extern "C" {
 // library.js
@@ -82,6 +85,19 @@ void ShowOnCanvas(const Machine& m) {
 
 void OnRound(std::function<void(bool refresh)> round) { roundListener = std::move(round); }
 
+std::unique_ptr<ShowPlayer> PlayInRounds(LiveBackend& live, const SequenceCalls& calls,
+                                         std::function<void(bool refresh)> round) {
+  auto show = std::make_unique<ShowPlayer>(live, calls);
+  OnRound(std::move(round));
+  WakePage();
+  return show;
+}
+
+bool StepShow(ShowPlayer& show) {
+  if (const std::optional<int> end = show.Round()) ExitProgram(*end);
+  return PlayerGateNow() == PlayerGate::kHeld;
+}
+
 void NextRoundAtRefresh() { humppa_page_next_round(0, 1); }
 
 void NextRoundIn(int ms) { humppa_page_next_round(ms < 0 ? 0 : ms, 0); }
@@ -136,6 +152,9 @@ void PublishTimeline() {
   humppa_page_timeline(marks.c_str(), ThePlayer().Length());
 }
 
+// index.html numbers the controls as the enum does.
+static_assert(static_cast<int>(Control::kPause) == 1 && static_cast<int>(Control::kStep) == 7);
+
 // The control bar's side of the player (index.html).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void humppa_player_pause(int on) {
@@ -146,6 +165,18 @@ EMSCRIPTEN_KEEPALIVE void humppa_player_pause(int on) {
 EMSCRIPTEN_KEEPALIVE void humppa_player_seek(int tick) {
   ThePlayer().Seek(tick);
   WakePage();
+}
+// The control bar and its keys use the player's own controls, those of the window and the
+// terminal, so that the three cannot disagree on where a seek goes. Applies control number
+// `control` with the show where it is now; the player's pause after it.
+EMSCRIPTEN_KEEPALIVE int humppa_player_control(int control) {
+  if (control > 0 && control <= static_cast<int>(Control::kStep)) {
+    if (ApplyControl(static_cast<Control>(control), CurrentBackend().Ticks()))
+      humppa_player_pause(ThePlayer().Paused() ? 1 : 0);
+    else
+      WakePage();
+  }
+  return ThePlayer().Paused() ? 1 : 0;
 }
 // A tap on the picture: a key for the show (the space bar's word).
 EMSCRIPTEN_KEEPALIVE void humppa_player_key(int word) { GiveKey(static_cast<std::uint16_t>(word)); }

@@ -4,9 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+class LiveBackend;
+class ShowPlayer;
 struct Machine;
+struct SequenceCalls;
 
 // Draws the machine's screen on the page's canvas: mode 13h as 320 x 200 through the DAC,
 // the text modes as 640 x 400 in the console font. The page scales it to 4:3, sharp.
@@ -16,6 +20,13 @@ void ShowOnCanvas(const Machine& m);
 // has just refreshed), which does what has come (ticks, a refresh, keys, the viewer's controls),
 // steps the show as far as that lets it go and returns. Nothing in the program sleeps.
 void OnRound(std::function<void(bool refresh)> round);
+// Plays `calls` on `live` with the viewer's player (ShowPlayer) in the browser's rounds from
+// now on, `round` called at each.
+std::unique_ptr<ShowPlayer> PlayInRounds(LiveBackend& live, const SequenceCalls& calls,
+                                         std::function<void(bool refresh)> round);
+// Steps the show as far as it goes (ShowPlayer::Round); the show's end ends the program. True
+// when a pause holds the show after it.
+bool StepShow(ShowPlayer& show);
 // Each round asks for the next one before it returns, only the last ask counting: at the next
 // display refresh (a hidden page has none: a timer stands in at most 100 ms later), or after
 // `ms` milliseconds (0: as soon as the browser has handled what waits). A round that asks for

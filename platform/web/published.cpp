@@ -29,13 +29,13 @@ PublishedBackend::~PublishedBackend() = default;
 void PublishedBackend::Play(const SequenceCalls& calls) {
   ListenToKeys();
   OnPause([this](bool paused) { Paused(paused); });
-  OnRound([this](bool) { Round(); });
-  show_ = std::make_unique<ShowPlayer>(*this, calls);
+  show_ = PlayInRounds(*this, calls, [this](bool) { Round(); });
   start_ = PageNow();
-  WakePage();
 }
 
-double PublishedBackend::Due() const { return start_ + clock_.Clock() * 1000.0 / 91 / speed_; }
+double PublishedBackend::Due() const { return start_ + PageSpan(clock_.Clock()); }
+
+double PublishedBackend::PageSpan(long clock) const { return clock * 1000.0 / 91 / (speed_ > 0 ? speed_ : 1); }
 
 void PublishedBackend::Round() {
   const double begin = PageNow();
@@ -56,9 +56,8 @@ void PublishedBackend::Round() {
         break;
       }
     }
-    if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
-    // A pause holds the show at its wait before its time passes (a seek's target stays).
-    if (PlayerGateNow() == PlayerGate::kHeld) break;
+    // The show stepped; a pause holds it at its wait before its time passes (a seek's target stays).
+    if (StepShow(*show_)) break;
     PassTime();
   }
   if (dirty_) ShowOnCanvas(machine);
@@ -78,8 +77,10 @@ void PublishedBackend::Paused(bool paused) {
 
 void PublishedBackend::Resume(const Handover& handover) {
   clock_.Resume(handover);
-  // The pace goes on from the new moment.
-  start_ = PageNow() - clock_.Clock() * 1000.0 / 91 / (speed_ > 0 ? speed_ : 1);
+  // The pace goes on from the new moment; held by a pause, from the pause's beginning, as the
+  // play that ends the pause moves the start by the whole of the pause.
+  const double now = pausedAt_ >= 0 ? pausedAt_ : PageNow();
+  start_ = now - PageSpan(clock_.Clock());
   char line[32];
   std::snprintf(line, sizeof line, "seek %d", handover.ticks);
   PublishLine(line);

@@ -49,6 +49,9 @@ public:
 private:
   // When the simulated moment now is due on the page's clock at `speed`.
   double Due() const;
+  // The page's milliseconds that `clock` units of the 91 Hz clock take at `speed` (as fast as it
+  // goes: at 1).
+  double PageSpan(long clock) const;
 
   LiveBackend& clock_;
   double speed_;

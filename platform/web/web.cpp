@@ -107,9 +107,7 @@ void WebBackend::Open() {
 }
 
 void WebBackend::Play(const SequenceCalls& calls) {
-  show_ = std::make_unique<ShowPlayer>(*this, calls);
-  OnRound([this](bool refresh) { Round(refresh); });
-  WakePage();
+  show_ = PlayInRounds(*this, calls, [this](bool refresh) { Round(refresh); });
 }
 
 void WebBackend::Round(bool refresh) {
@@ -122,7 +120,7 @@ void WebBackend::Round(bool refresh) {
       Present();
       machine.refreshed = true;
     }
-    if (const std::optional<int> end = show_->Round()) ExitProgram(*end);
+    StepShow(*show_);
   }
   // A text copy waiting for its refresh shows at that refresh, as the window's does.
   if (dirty_ && (held || machine.waiting != Waiting::kRefresh)) Present();

@@ -64,6 +64,7 @@ TEST(TerminalInput, BytesGiveTheWindowsKeyWords) {
         "\x1b_Gi=31;ENOTSUPPORTED:", "no\x1b\\y"},
        false, Words({"x", "y"})},
       {"alt with a key gives the key", {"\x1bq"}, false, Words({"q"})},
+      {"alt with _ split from the next key begins no answer", {"\x1b_", "x"}, false, Words({"x"})},
       {"characters without a BIOS key", {"\xc3\xa4-\x07"}, false, {}},
       {"an overlong sequence is dropped to its end", {"\x1b[" + std::string(100, '1'), std::string(1000, '2') + "~x"},
        false, Words({"x"})},

@@ -10,22 +10,12 @@ import json
 import os
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
-from chromium import browser, serve  # noqa: E402
+from chromium import browser, serve, until  # noqa: E402
 
 MODULES = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
 PAGE = os.path.join(os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else 'build-web'), 'page')
-
-
-def until(driver, script, seconds=60):
-    end = time.time() + seconds
-    while time.time() < end:
-        if driver.execute_script(script):
-            return
-        time.sleep(0.05)
-    raise SystemExit('axe.py: timed out waiting for ' + script)
 
 
 def audit(driver, source, what):
@@ -63,10 +53,10 @@ def main():
                     driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
                 where = 'on a phone, ' if phone else ''
                 driver.get(base)
-                until(driver, 'return humppa.ready !== null')
+                until(driver, 'return humppa.ready !== null', 60)
                 audit(driver, source, where + 'waiting for its click')
                 driver.get(base + '?clock=virtual&speed=1&t=55')
-                until(driver, 'return humppa.tick() > 1330')
+                until(driver, 'return humppa.tick() > 1330', 60)
                 audit(driver, source, where + 'playing')
         finally:
             driver.quit()

@@ -1,11 +1,13 @@
 """The page on a local server and in Debian's headless Chromium: the one start-up shared by
 the page's test (tests/programs/web_page.py) and the scripts that measure it and take its picture.
 
-Imported, never run: serve(folder) and browser(profile, ...)."""
+Imported, never run: serve(folder), browser(profile, ...) and until(driver, script, ...)."""
 import functools
 import http.server
 import os
+import sys
 import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -49,3 +51,15 @@ def browser(profile, flags=(), size=(1000, 800), capabilities=None):
     if size:
         driver.set_window_size(*size)
     return driver
+
+
+def until(driver, script, seconds=120):
+    """Polls `script` in the page until it gives a true value and returns that value; after
+    `seconds` the script that runs ends with a line saying what it waited for."""
+    end = time.time() + seconds
+    while time.time() < end:
+        value = driver.execute_script(script)
+        if value:
+            return value
+        time.sleep(0.02)
+    raise SystemExit('%s: timed out waiting for %s' % (os.path.basename(sys.argv[0]), script))

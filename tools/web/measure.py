@@ -18,22 +18,12 @@ import time
 from selenium.webdriver.common.by import By
 
 sys.dont_write_bytecode = True  # the shared module leaves no __pycache__ in the source
-from chromium import browser, serve  # noqa: E402
+from chromium import browser, serve, until  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 WEB = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else 'build-web')
 PAGE = os.path.join(WEB, 'page')
 FRAME_COST = os.path.join(WEB, 'frame-cost')
-
-
-def until(driver, script, seconds=120):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = driver.execute_script(script)
-        if value:
-            return value
-        time.sleep(0.02)
-    raise SystemExit('measure.py: timed out waiting for ' + script)
 
 
 def cpu_seconds(profile):
