@@ -263,7 +263,7 @@ RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
   std::memset(info, 0, sizeof *info);
   info->geometry = Geometry();
   info->timing.fps = 70.0;
-  info->timing.sample_rate = 48000.0;
+  info->timing.sample_rate = kAudioRate;
 }
 
 RETRO_API bool retro_load_game(const retro_game_info*) {

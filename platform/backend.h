@@ -14,6 +14,10 @@ class Music;
 // hands its moment over in it (Handover::at).
 constexpr std::int64_t kClockUnitsPerSecond = 336000;
 
+// The sound's rate everywhere, in stereo frames a second: the module is rendered at it, every
+// backend mixes at it, and the live backends count the tick in its frames.
+constexpr int kAudioRate = 48000;
+
 // What of the screen changed (Backend::Changed).
 enum class ScreenChange : char {
   kFrame = 'f',    // the mode-13h frame was copied to video memory (`rows` 160 or 200)
@@ -74,7 +78,6 @@ struct Handover {
   unsigned millihertz = 0;        // the tick's rate; 0 when none was registered yet
   void (*callback)() = nullptr;   // called at every tick; null once the sound kit is closed
   Music* music = nullptr;         // playing, at the sample of that moment; null: silence
-  int audioRate = 48000;          // the rate the music was started at
   std::int64_t at = 0;            // that moment on the replay's simulated clock
                                   // (kClockUnitsPerSecond): a live clock starts its time there
 };

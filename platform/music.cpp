@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/file_kind.h"
 
 namespace {
@@ -183,7 +184,7 @@ bool Music::Load(const std::string& path, std::string* why) {
         if (t->Bytes() == bytes) track_ = t;
       if (!track_) {
         // Opened at the one rate every output plays at; Start asks for it.
-        auto track = std::make_shared<ModuleTrack>(std::move(bytes), 48000);
+        auto track = std::make_shared<ModuleTrack>(std::move(bytes), kAudioRate);
         reason = track->Open();
         if (reason.empty()) {
           track_ = track;
@@ -197,12 +198,11 @@ bool Music::Load(const std::string& path, std::string* why) {
   return track_ != nullptr;
 }
 
-void Music::Start(int rate) { Resume(rate, 0); }
+void Music::Start() { Resume(0); }
 
-void Music::Resume(int rate, std::int64_t frames) {
-  rate_ = rate;
+void Music::Resume(std::int64_t frames) {
   position_ = frames;
-  playing_ = track_ && rate == track_->Rate();
+  playing_ = track_ != nullptr;
 }
 
 void Music::Render(std::int16_t* out, int frames) {

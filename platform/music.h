@@ -21,8 +21,8 @@ public:
   // Loads a module; false (and silence from then on) when it cannot be read, with the reason
   // in `why`. Only a regular file is read, so a FIFO or a device never blocks.
   bool Load(const std::string& path, std::string* why = nullptr);
-  // Starts playing from the first position at `rate` frames a second, looping at the end.
-  void Start(int rate);
+  // Starts playing from the first position, at kAudioRate frames a second, looping at the end.
+  void Start();
   // Fills `frames` stereo frames; silence when nothing plays.
   void Render(std::int16_t* out, int frames);
   void Stop();
@@ -31,7 +31,7 @@ public:
   std::int64_t Position() const { return position_; }
   void SetPosition(std::int64_t frames) { position_ = frames; }
   // Playing again from `frames` (a snapshot restored), or not playing.
-  void Resume(int rate, std::int64_t frames);
+  void Resume(std::int64_t frames);
   // Renders the module ahead on a thread of its own up to `seconds` past the start, so that a
   // live output that jumps there finds it ready (the window and the terminal ask for it).
   void RenderAhead(double seconds);
@@ -40,7 +40,6 @@ public:
 
 private:
   std::shared_ptr<ModuleTrack> track_;
-  int rate_ = 0;
   bool playing_ = false;
   std::int64_t position_ = 0;
 };

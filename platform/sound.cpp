@@ -70,7 +70,7 @@ void KeepModule(StateArchive& a, MIDASmodule& module) {
   a.Flag(loaded, "module");
   a.Flag(playing, "music playing");
   // Longer than any run of the show: a position past it would only render minutes of music.
-  a.Field(position, std::int64_t{0}, std::int64_t{30} * 60 * 48000, "music position");
+  a.Field(position, std::int64_t{0}, std::int64_t{30} * 60 * kAudioRate, "music position");
   if (!a.Loading() || a.Failed()) return;
   if (loaded && !module) {
     auto* m = new MIDASmodule_;
@@ -84,7 +84,7 @@ void KeepModule(StateArchive& a, MIDASmodule& module) {
   }
   if (!module) return;
   if (playing)
-    module->music.Resume(48000, position);
+    module->music.Resume(position);
   else
     module->music.Stop();
 }

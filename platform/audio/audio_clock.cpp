@@ -108,7 +108,7 @@ void AudioClock::StartTick(unsigned millihertz, void (*callback)()) {
 void AudioClock::StartSound(Music* music) {
   if (!audio_ || !music) return;
   SDL_LockAudioDevice(audio_);
-  music->Start(kAudioRate);
+  music->Start();
   music_ = music;
   SDL_UnlockAudioDevice(audio_);
   // The whole timeline's music rendered on a thread of its own from here: a seek forward then

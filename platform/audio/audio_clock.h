@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/backend.h"
 #include "platform/tick_counter.h"
 
 class Music;
@@ -47,7 +48,6 @@ public:
   void Pause(bool paused);
 
 private:
-  static constexpr int kAudioRate = 48000;
 
   static void AudioCallback(void* self, Uint8* stream, int len);
   void Mix(std::int16_t* out, int frames);

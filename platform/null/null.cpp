@@ -9,7 +9,7 @@
 
 namespace {
 constexpr std::int64_t kRefreshPeriod = kClockUnitsPerSecond / 70;
-constexpr std::int64_t kUnitsPerAudioFrame = kClockUnitsPerSecond / NullBackend::kAudioRate;
+constexpr std::int64_t kUnitsPerAudioFrame = kClockUnitsPerSecond / kAudioRate;
 }  // namespace
 
 // A window reads its events here (keys, the close button); the null backend has none.
@@ -79,7 +79,7 @@ void NullBackend::SetTickRate(unsigned millihertz) {
 
 // A window starts mixing `music` on its audio device here; the null backend keeps its place.
 void NullBackend::StartSound(Music* music) {
-  if (music) music->Start(kAudioRate);
+  if (music) music->Start();
   music_ = music;
 }
 

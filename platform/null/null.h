@@ -7,7 +7,6 @@
 
 class NullBackend : public LiveBackend {
 public:
-  static constexpr int kAudioRate = 48000;  // the audio frames the music's place is counted in
 
   // Time: the waits, the clocks and the sound kit's tick.
   void Idle() override;

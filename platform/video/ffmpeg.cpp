@@ -20,11 +20,12 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/render.h"
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = kAudioRate;
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};

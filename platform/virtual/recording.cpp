@@ -29,8 +29,8 @@ bool WriteWavHeader(std::FILE* f, std::uint32_t dataBytes) {
   PutLe(h, 16, 4);
   PutLe(h, 1, 2);  // PCM
   PutLe(h, 2, 2);  // stereo
-  PutLe(h, VirtualBackend::kAudioRate, 4);
-  PutLe(h, VirtualBackend::kAudioRate * 4, 4);
+  PutLe(h, kAudioRate, 4);
+  PutLe(h, kAudioRate * 4, 4);
   PutLe(h, 4, 2);
   PutLe(h, 16, 2);
   h.insert(h.end(), {'d', 'a', 't', 'a'});

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::int64_t kUnitsPerAudioFrame = kClockUnitsPerSecond / VirtualBackend::kAudioRate;
+constexpr std::int64_t kUnitsPerAudioFrame = kClockUnitsPerSecond / kAudioRate;
 
 }  // namespace
 
@@ -159,7 +159,7 @@ void VirtualBackend::StartTick(unsigned millihertz, void (*callback)()) {
 
 void VirtualBackend::StartSound(Music* music) {
   music_ = music;
-  if (music_) music_->Start(kAudioRate);
+  if (music_) music_->Start();
 }
 
 void VirtualBackend::StopSound() {
@@ -201,7 +201,6 @@ Handover VirtualBackend::HandOver() {
   h.millihertz = millihertz_;
   h.callback = callback_;
   h.music = music_;
-  h.audioRate = kAudioRate;
   h.at = now_;
   music_ = nullptr;
   callback_ = nullptr;
@@ -232,6 +231,14 @@ void VirtualBackend::Keep(StateArchive& a, void (*tick)(), Music* (*music)()) {
   a.Field(ticks_, 0, static_cast<int>(limit / kTickPeriod), "tick count");
   a.Field(audioFrames_, std::int64_t{0}, limit / kUnitsPerAudioFrame, "sound frames");
   a.Field(refreshes_, std::int64_t{0}, limit / kRefreshPeriod, "refresh count");
+  // The refreshes and the sound's frames follow from the moment: a state whose counts say
+  // otherwise is none this machine held.
+  if (a.Loading() && !a.Failed()) {
+    const std::int64_t refreshes = refreshes_, nextRefresh = nextRefresh_, audioFrames = audioFrames_;
+    TakeMoment(now_);
+    if (refreshes != refreshes_ || nextRefresh != nextRefresh_ || audioFrames != audioFrames_)
+      a.Fail("the snapshot's refreshes or sound frames are not those of its moment");
+  }
   char scene[16] = {};
   std::snprintf(scene, sizeof scene, "%s", scene_.c_str());
   a.Array(scene);
@@ -257,13 +264,17 @@ void VirtualBackend::Keep(StateArchive& a, void (*tick)(), Music* (*music)()) {
   SetKeys(std::move(keys));
 }
 
-void VirtualBackend::Resume(const Handover& h) {
-  // The simulated clock takes the replay's moment, so that the refreshes keep their phase
-  // to the tick as in an unbroken run; the sound file goes on from its last sample.
-  now_ = h.at;
+void VirtualBackend::TakeMoment(std::int64_t at) {
+  now_ = at;
   nextRefresh_ = (now_ / kRefreshUnits + 1) * kRefreshUnits;
   refreshes_ = now_ / kRefreshUnits;
   audioFrames_ = now_ / kUnitsPerAudioFrame;
+}
+
+void VirtualBackend::Resume(const Handover& h) {
+  // The simulated clock takes the replay's moment, so that the refreshes keep their phase
+  // to the tick as in an unbroken run; the sound file goes on from its last sample.
+  TakeMoment(h.at);
   ticks_ = h.ticks;
   millihertz_ = h.millihertz;
   tickPeriod_ = h.millihertz ? kClockUnitsPerSecond * 1000 / h.millihertz : 0;

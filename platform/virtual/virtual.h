@@ -20,7 +20,6 @@
 // be tested on it exactly.
 class VirtualBackend : public LiveBackend {
 public:
-  static constexpr int kAudioRate = 48000;
   static constexpr std::int64_t kRefreshUnits = kClockUnitsPerSecond / 70;
 
   // Whoever wants to know what happens on the machine: the runner's outputs and its progress
@@ -131,6 +130,8 @@ public:
 
 private:
   void AdvanceTo(std::int64_t when);
+  // The clock at moment `at`, with the refreshes and the sound's frames of that moment.
+  void TakeMoment(std::int64_t at);
   std::int64_t NextEvent() const;
   void RenderAudioTo(std::int64_t when);
   bool SoundTaken() const;

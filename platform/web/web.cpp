@@ -34,7 +34,6 @@ void humppa_audio_pause(int on);
 
 namespace {
 
-constexpr int kAudioRate = 48000;
 
 class WebBackend : public LiveBackend {
 public:
@@ -182,7 +181,7 @@ void WebBackend::StartTick(unsigned millihertz, void (*callback)()) {
 
 void WebBackend::StartSound(Music* music) {
   if (!audio_ || !music) return;
-  music->Start(kAudioRate);
+  music->Start();
   music_ = music;
   humppa_audio_run(1);
 }

@@ -106,7 +106,7 @@ Seen From(const Played& whole, int tick, std::int64_t at) {
   Seen seen;
   const std::size_t first = tick == 0 ? 0 : whole.lineAtTick.at(tick);
   seen.lines.assign(whole.from.lines.begin() + static_cast<long>(first), whole.from.lines.end());
-  const std::size_t frame = static_cast<std::size_t>(at / (kClockUnitsPerSecond / VirtualBackend::kAudioRate));
+  const std::size_t frame = static_cast<std::size_t>(at / (kClockUnitsPerSecond / kAudioRate));
   if (2 * frame <= whole.from.sound.size()) seen.sound.assign(whole.from.sound.begin() + 2 * frame, whole.from.sound.end());
   return seen;
 }

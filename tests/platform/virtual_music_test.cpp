@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::int64_t kSecond = kClockUnitsPerSecond;
-constexpr std::int64_t kAudioFrame = kClockUnitsPerSecond / VirtualBackend::kAudioRate;
+constexpr std::int64_t kAudioFrame = kClockUnitsPerSecond / kAudioRate;
 
 // Takes the sound as a frontend does, and drops it.
 struct SoundTaker : VirtualBackend::Observer {
@@ -73,7 +73,7 @@ TEST(VirtualMusic, ABareRunBroughtUpToTheMomentPlaysOnAsOneWithAWav) {
     MusicRun recorded(toWav), handedOn(none, &frontend), bare(none), jumped(none);
     for (MusicRun* run : {&recorded, &handedOn, &bare}) c.steps(*run);
     EXPECT_EQ(bare.music.Position(), recorded.music.Position()) << c.name;
-    jumped.music.Resume(VirtualBackend::kAudioRate, recorded.music.Position());
+    jumped.music.Resume(recorded.music.Position());
     const std::vector<std::int16_t> next = recorded.Next(9600);
     EXPECT_EQ(handedOn.Next(9600), next) << c.name;
     EXPECT_EQ(bare.Next(9600), next) << c.name;
