@@ -161,34 +161,17 @@ std::vector<Bitmap**> SharedPictures() {
   return all;
 }
 
-void deletememory() {
+void ReleaseSharedPictures() {
   // Every pointer is left null, so that a second release (a run of the show started again in
   // the same program) frees nothing twice.
-  delete siivu;
-  siivu = nullptr;
-  delete[] puskuri;
-  puskuri = nullptr;
-  Bitmap** const rest[] = {&tausta, &faijab, &koneb, &riihi, &eleet,    &eleett,    &kone,      &hole,
-                           &sika,   &sauna,  &nof,   &ruma,  &alasiivu, &alku[0],   &alku[1],   &textit[0],
-                           &textit[1], &textit[2], &textit[3], &textit[4]};
-  for (Bitmap** b : rest) {
+  for (Bitmap** b : SharedPictures()) {
     delete *b;
     *b = nullptr;
   }
-  for (Bitmap*& b : sceneoli) {
-    delete b;
-    b = nullptr;
-  }
-  for (Bitmap*& b : raster) {
-    delete b;
-    b = nullptr;
-  }
-  for (Bitmap*& b : kuplat) {
-    delete b;
-    b = nullptr;
-  }
-  for (int k = 0; k < 18; k++) {
-    delete aijat[k];
-    aijat[k] = nullptr;
-  }
+}
+
+void deletememory() {
+  ReleaseSharedPictures();
+  delete[] puskuri;
+  puskuri = nullptr;
 }

@@ -41,5 +41,9 @@ void deletememory();
 // the start is kept in `sharedSeed`: the same state gives the same pictures.
 void LoadSharedPictures();
 extern std::uint32_t sharedSeed;
-// Every shared picture's pointer, in one fixed order (a snapshot's restore fills them).
+// Every shared picture's pointer, in one fixed order (a snapshot's restore fills them): the one
+// list of them, which deletememory releases too.
 std::vector<Bitmap**> SharedPictures();
+// deletememory's pictures alone: every shared picture released, its pointer left null (the
+// frame buffer stays).
+void ReleaseSharedPictures();

@@ -33,16 +33,9 @@ struct SharedShelf {
 };
 SharedShelf shelf;
 
-void ReleaseShared() {
-  for (Bitmap** b : SharedPictures()) {
-    delete *b;
-    *b = nullptr;
-  }
-}
-
 // The shared pictures grained from `seed`, into their pointers.
 void HaveShared(std::uint32_t seed) {
-  ReleaseShared();
+  ReleaseSharedPictures();
   if (shelf.pictures.empty() || shelf.seed != seed) {
     const std::uint32_t now = RandomState();
     SetRandomState(seed);
@@ -107,7 +100,7 @@ void KeepDriver(StateArchive& a, bool loaded) {
       if (shared)
         HaveShared(seed);
       else
-        ReleaseShared();
+        ReleaseSharedPictures();
       siivunk = row;
     }
     sharedSeed = seed;
