@@ -25,8 +25,6 @@ namespace {
   throw ProgramExit{2};
 }
 
-std::vector<std::string> Needed(bool reel) { return DataPictures(reel); }
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 && (!S_ISLNK(st.st_mode) || stat(path.c_str(), &st) == 0);
@@ -36,14 +34,14 @@ bool Exists(const std::string& path) {
 // leaves the show silent, with its own word).
 std::vector<std::string> Lacking(const std::string& folder, bool reel) {
   std::vector<std::string> missing;
-  for (const std::string& name : Needed(reel))
+  for (const std::string& name : DataPictures(reel))
     if (!Exists(folder + "/" + name)) missing.push_back(name);
   return missing;
 }
 
 // A folder meant as the data: it holds the module or one of the pictures.
 bool LooksLikeData(const std::string& folder, bool reel) {
-  return Exists(folder + "/humppa.xm") || Lacking(folder, reel).size() < Needed(reel).size();
+  return Exists(folder + "/humppa.xm") || Lacking(folder, reel).size() < DataPictures(reel).size();
 }
 
 bool HoldsData(const std::string& folder, bool reel) {
@@ -55,7 +53,7 @@ void RefuseLacking(const char* program, const std::string& where, bool reel) {
   const std::vector<std::string> missing = Lacking(".", reel);
   if (missing.empty()) return;
   std::string which;
-  if (missing.size() == Needed(reel).size()) {
+  if (missing.size() == DataPictures(reel).size()) {
     which = "it holds none of the pictures";
   } else {
     which = "it lacks ";

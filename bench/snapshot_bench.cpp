@@ -11,7 +11,6 @@
 #include "app/timeline.h"
 #include "platform/virtual/timeline.h"
 #include "platform/virtual/virtual.h"
-#include "reel/reel.h"
 #include "show/show.h"
 
 namespace {
@@ -21,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 // The show played once headless with its keyframes kept; the time it took.
 struct Played {
   Timeline timeline{show::kCalls};
-  std::map<int, std::vector<std::uint8_t>> at;  // a snapshot at each scene's middle
   double seconds = 0;
 };
 
